@@ -1,0 +1,153 @@
+// Child-process runner for the end-to-end tests.
+#include "run_program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+void closeFd(int& fd) {
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
+    if (argv.empty())
+        throw std::invalid_argument("e2e::run: no program");
+    int outPipe[2], errPipe[2], inPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(fd);
+        for (const auto& name : options.unsetEnv)
+            unsetenv(name.c_str());
+        for (const auto& [name, value] : options.setEnv)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) {
+            std::fprintf(stderr, "e2e::run: cannot enter %s\n", options.cwd.c_str());
+            _exit(127);
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        std::fprintf(stderr, "e2e::run: cannot start %s: %s\n", args[0], std::strerror(errno));
+        _exit(127);
+    }
+
+    closeFd(inPipe[0]);
+    closeFd(outPipe[1]);
+    closeFd(errPipe[1]);
+    signal(SIGPIPE, SIG_IGN);
+
+    RunResult result;
+    std::size_t written = 0;
+    if (options.input.empty())
+        closeFd(inPipe[1]);
+    else
+        fcntl(inPipe[1], F_SETFL, O_NONBLOCK);
+    int outFd = outPipe[0], errFd = errPipe[0];
+    while (outFd >= 0 || errFd >= 0) {
+        pollfd fds[3];
+        int n = 0;
+        int* owners[3];
+        if (outFd >= 0) {
+            fds[n] = {outFd, POLLIN, 0};
+            owners[n++] = &outFd;
+        }
+        if (errFd >= 0) {
+            fds[n] = {errFd, POLLIN, 0};
+            owners[n++] = &errFd;
+        }
+        if (inPipe[1] >= 0) {
+            fds[n] = {inPipe[1], POLLOUT, 0};
+            owners[n++] = &inPipe[1];
+        }
+        if (poll(fds, n, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!fds[i].revents)
+                continue;
+            if (owners[i] == &inPipe[1]) {
+                ssize_t w = write(inPipe[1], options.input.data() + written,
+                                  options.input.size() - written);
+                if (w > 0)
+                    written += static_cast<std::size_t>(w);
+                if (w < 0 || written == options.input.size())
+                    closeFd(inPipe[1]);
+                continue;
+            }
+            char buf[65536];
+            ssize_t r = read(*owners[i], buf, sizeof buf);
+            if (r <= 0) {
+                closeFd(*owners[i]);
+                continue;
+            }
+            (owners[i] == &outFd ? result.out : result.err).append(buf, static_cast<size_t>(r));
+        }
+    }
+    closeFd(inPipe[1]);
+
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus))
+        result.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        result.status = 128 + WTERMSIG(wstatus);
+    return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        result.push_back(line);
+    return result;
+}
+
+std::string makeTempDir(const std::string& prefix) {
+    const char* base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        throw std::runtime_error("mkdtemp failed for " + templ);
+    return buf.data();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace e2e

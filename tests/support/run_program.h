@@ -1,0 +1,37 @@
+// Runs one of the programs under test as a child process and captures what
+// it writes, for the end-to-end tests.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+    int status = -1; // exit status, or 128 + signal number when killed
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+struct RunOptions {
+    std::vector<std::pair<std::string, std::string>> setEnv; // added to the inherited environment
+    std::vector<std::string> unsetEnv;                        // removed from it
+    std::string cwd;                                          // empty: the test's own
+    std::string input;                                        // fed to standard input
+};
+
+// Runs argv[0] (a path) with the arguments argv[1..]; never through a shell.
+RunResult run(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+// The lines of `text`, each without its line end; a last line without one
+// counts too.
+std::vector<std::string> lines(const std::string& text);
+
+// A fresh empty directory under the system's temporary folder.
+std::string makeTempDir(const std::string& prefix);
+
+// The whole content of a file ("" when it cannot be read).
+std::string readFile(const std::string& path);
+
+} // namespace e2e
