@@ -128,7 +128,7 @@ template <typename... A> decltype(auto) lastArg(A&... a) {
 // Generic wrapper: injected failure, forwarding and object accounting.
 template <int Id, Role R, Kind K, auto Member> struct Wrap;
 template <int Id, Role R, Kind K, typename Ret, typename... A,
-          Ret(CL_API_CALL* cl_icd_dispatch::*M)(A...)>
+          Ret (CL_API_CALL* cl_icd_dispatch::*M)(A...)>
 struct Wrap<Id, R, K, M> {
     static Ret CL_API_CALL call(A... a) {
         int code = 0;

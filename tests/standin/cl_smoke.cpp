@@ -32,15 +32,13 @@ bool iterate(cl_context context, cl_device_id device, cl_kernel kernel, cl_mem i
     for (size_t i = 0; i < count; ++i)
         input[i] = static_cast<int>(i) + iteration;
     size_t global = count;
-    bool good = ok(clEnqueueWriteBuffer(queue, in, CL_TRUE, 0, sizeof input, input, 0, nullptr,
-                                        nullptr),
-                   "clEnqueueWriteBuffer", iteration) &&
-                ok(clEnqueueNDRangeKernel(queue, kernel, 1, nullptr, &global, nullptr, 0, nullptr,
-                                          nullptr),
-                   "clEnqueueNDRangeKernel", iteration) &&
-                ok(clEnqueueReadBuffer(queue, out, CL_TRUE, 0, sizeof output, output, 0, nullptr,
-                                       nullptr),
-                   "clEnqueueReadBuffer", iteration);
+    bool good =
+        ok(clEnqueueWriteBuffer(queue, in, CL_TRUE, 0, sizeof input, input, 0, nullptr, nullptr),
+           "clEnqueueWriteBuffer", iteration) &&
+        ok(clEnqueueNDRangeKernel(queue, kernel, 1, nullptr, &global, nullptr, 0, nullptr, nullptr),
+           "clEnqueueNDRangeKernel", iteration) &&
+        ok(clEnqueueReadBuffer(queue, out, CL_TRUE, 0, sizeof output, output, 0, nullptr, nullptr),
+           "clEnqueueReadBuffer", iteration);
     clReleaseCommandQueue(queue);
     if (!good)
         return false;
@@ -59,13 +57,12 @@ int main() {
     cl_platform_id platform;
     cl_device_id device;
     if (!ok(clGetPlatformIDs(1, &platform, nullptr), "clGetPlatformIDs", 0) ||
-        !ok(clGetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, 1, &device, nullptr), "clGetDeviceIDs",
-            0))
+        !ok(clGetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, 1, &device, nullptr), "clGetDeviceIDs", 0))
         return 1;
     cl_device_type type = 0;
     cl_device_fp_config fp = 0;
-    if (!ok(clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof type, &type, nullptr),
-            "clGetDeviceInfo", 0) ||
+    if (!ok(clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof type, &type, nullptr), "clGetDeviceInfo",
+            0) ||
         !ok(clGetDeviceInfo(device, CL_DEVICE_SINGLE_FP_CONFIG, sizeof fp, &fp, nullptr),
             "clGetDeviceInfo", 0))
         return 1;
@@ -85,9 +82,9 @@ int main() {
     cl_mem in = good ? clCreateBuffer(context, CL_MEM_READ_ONLY, count * sizeof(int), nullptr, &err)
                      : nullptr;
     good = good && ok(err, "clCreateBuffer", 0);
-    cl_mem out = good ? clCreateBuffer(context, CL_MEM_WRITE_ONLY, count * sizeof(int), nullptr,
-                                       &err)
-                      : nullptr;
+    cl_mem out =
+        good ? clCreateBuffer(context, CL_MEM_WRITE_ONLY, count * sizeof(int), nullptr, &err)
+             : nullptr;
     good = good && ok(err, "clCreateBuffer", 0) &&
            ok(clSetKernelArg(kernel, 0, sizeof in, &in), "clSetKernelArg", 0) &&
            ok(clSetKernelArg(kernel, 1, sizeof out, &out), "clSetKernelArg", 0);

@@ -32,6 +32,26 @@ TEST(StandinLayer, WithoutTheLayerThereIsNoGpu) {
     EXPECT_EQ(r.out, "iteration 0: clGetDeviceIDs -1\n");
 }
 
+// What a person sees with the system's own OpenCL listing tool.
+TEST(StandinLayer, ClinfoListsAGpuOnlyThroughTheLayer) {
+    auto deviceTypes = [](const std::string& out) {
+        std::vector<std::string> types;
+        for (const std::string& line : e2e::lines(out))
+            if (line.find("  Device Type") == 0)
+                types.push_back(line.substr(line.find_last_of(' ') + 1));
+        return types;
+    };
+    e2e::RunResult with = e2e::run({"/usr/bin/clinfo"});
+    EXPECT_EQ(with.status, 0);
+    EXPECT_EQ(deviceTypes(with.out), std::vector<std::string>{"GPU"});
+
+    e2e::RunOptions withoutLayer;
+    withoutLayer.unsetEnv = {"OPENCL_LAYERS"};
+    e2e::RunResult without = e2e::run({"/usr/bin/clinfo"}, withoutLayer);
+    EXPECT_EQ(without.status, 0);
+    EXPECT_EQ(deviceTypes(without.out), std::vector<std::string>{"CPU"});
+}
+
 TEST(StandinLayer, FpConfigMaskClearsBits) {
     struct Case {
         const char* mask;
@@ -54,12 +74,10 @@ TEST(StandinLayer, FailedCallReturnsItsCodeAndLaterCallsPassThrough) {
         const char* out;
         int status;
     } cases[] = {
-        {"clEnqueueNDRangeKernel:1:-5",
-         "iteration 1: clEnqueueNDRangeKernel -5\niteration 2: ok\n", 0},
-        {"clEnqueueReadBuffer:2:-14", "iteration 1: ok\niteration 2: clEnqueueReadBuffer -14\n",
-         1},
-        {"clCreateCommandQueue:1:-6", "iteration 1: clCreateCommandQueue -6\niteration 2: ok\n",
+        {"clEnqueueNDRangeKernel:1:-5", "iteration 1: clEnqueueNDRangeKernel -5\niteration 2: ok\n",
          0},
+        {"clEnqueueReadBuffer:2:-14", "iteration 1: ok\niteration 2: clEnqueueReadBuffer -14\n", 1},
+        {"clCreateCommandQueue:1:-6", "iteration 1: clCreateCommandQueue -6\niteration 2: ok\n", 0},
         {"clEnqueueWriteBuffer:1:-5,clEnqueueWriteBuffer:2:-38",
          "iteration 1: clEnqueueWriteBuffer -5\niteration 2: clEnqueueWriteBuffer -38\n", 1},
         {"clBuildProgram:1:-11", "iteration 0: clBuildProgram -11\n", 1},
