@@ -63,31 +63,6 @@ TEST_F(Common, CommandLineSetsVerboseAndTheTestcase) {
     }
 }
 
-TEST_F(Common, BadArgumentsEndTheProcess) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;
-    } cases[] = {
-        {{"26"}, "Invalid testcase (26).  Valid testcase: [0..25].\n"},
-        {{"3", "99"}, "Invalid testcase (99).  Valid testcase: [0..25].\n"},
-        {{"2147483647"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
-        // Out of the range of int: invalid, shown as written.
-        {{"2147483648"}, "Invalid testcase (2147483648).  Valid testcase: [0..25].\n"},
-        {{"4294967296"}, "Invalid testcase (4294967296).  Valid testcase: [0..25].\n"},
-        {{" -2147483649x"}, "Invalid testcase (-2147483649).  Valid testcase: [0..25].\n"},
-        {{"99999999999999999999999"},
-         "Invalid testcase (99999999999999999999999).  Valid testcase: [0..25].\n"},
-        {{"-x"}, "Invalid option (-x).\n"},
-        {{"-"}, "Invalid option (-).\n"},
-        {{"-5"}, "Invalid option (-5).\n"},
-        {{"7", "-V"}, "Invalid option (-V).\n"},
-    };
-    for (const Case& c : cases) {
-        int testcase = 0;
-        EXPECT_EXIT(Parse(c.args, &testcase), ExitedWithCode(1), Eq(c.message)) << c.args.back();
-    }
-}
-
 TEST_F(Common, FatalErrorReportsCodeLineAndFile) {
     EXPECT_EXIT(FatalError(-5, "main", 994), ExitedWithCode(1),
                 Eq("\n !!! Error # -5 at line 994 , in file main !!!\n\n"));

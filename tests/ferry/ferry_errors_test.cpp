@@ -20,10 +20,17 @@ TEST(FerryErrors, BadArgumentsStopBeforeAnyOpenCLCall) {
     } cases[] = {
         {{"26"}, "Invalid testcase (26).  Valid testcase: [0..25].\n"},
         {{"3", "99"}, "Invalid testcase (99).  Valid testcase: [0..25].\n"},
+        {{"2147483647"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
+        // Out of the range of int: invalid, shown as written.
+        {{"2147483648"}, "Invalid testcase (2147483648).  Valid testcase: [0..25].\n"},
         {{"4294967297"}, "Invalid testcase (4294967297).  Valid testcase: [0..25].\n"},
+        {{" -2147483649x"}, "Invalid testcase (-2147483649).  Valid testcase: [0..25].\n"},
+        {{"99999999999999999999999"},
+         "Invalid testcase (99999999999999999999999).  Valid testcase: [0..25].\n"},
         {{"-x"}, "Invalid option (-x).\n"},
         {{"-"}, "Invalid option (-).\n"},
         {{"-v", "-5"}, "Invalid option (-5).\n"},
+        {{"7", "-V"}, "Invalid option (-V).\n"},
     };
     const std::string dir = e2e::makeTempDir("ferry");
     for (const auto& c : cases) {
@@ -82,8 +89,9 @@ TEST(FerryErrors, AFailedCallEndsTheRunWithItsLine) {
         e2e::RunResult r = RunFerry(c.args, {{"CL_STANDIN_FAIL", c.failures}});
         EXPECT_EQ(r.status, 1) << c.failures;
         EXPECT_EQ(r.err, FatalReport(c.code, c.line)) << c.failures;
-        if (c.args.empty())
+        if (c.args.empty()) {
             EXPECT_EQ(r.out, "") << c.failures;
+        }
     }
 }
 
