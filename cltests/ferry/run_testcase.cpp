@@ -27,11 +27,11 @@ cl_mem CreateBuffer(cl_context context, cl_mem_flags flags, HostData& data, cons
 }
 
 // Sets every argument before looking at any result, as one check.
-void SetArguments(cl_kernel kernel, const TestcaseSpec& spec, HostData& data, cl_mem source,
+void SetArguments(cl_kernel kernel, const TestcaseSpec& layout, HostData& data, cl_mem source,
                   cl_mem destination) {
     cl_int err = CL_SUCCESS;
-    for (int i = 0; i < spec.argCount; ++i) {
-        const ArgSpec& arg = spec.args[i];
+    for (int i = 0; i < layout.argCount; ++i) {
+        const ArgSpec& arg = layout.args[i];
         switch (arg.kind) {
         case ArgKind::Source:
             err |= clSetKernelArg(kernel, i, sizeof(cl_mem), &source);
@@ -54,7 +54,7 @@ void SetArguments(cl_kernel kernel, const TestcaseSpec& spec, HostData& data, cl
 } // namespace
 
 int RunTestcase(cl_context context, cl_device_id device, cl_command_queue queue, int testcase) {
-    const TestcaseSpec& spec = testcaseSpecs[testcase];
+    const TestcaseSpec& layout = testcaseSpecs[testcase];
     HostData data;
     if (verbose)
         std::printf("Running %s testcase %d...\n", unitName, testcase);
@@ -78,13 +78,14 @@ int RunTestcase(cl_context context, cl_device_id device, cl_command_queue queue,
 
     Progress("Creating buffers...");
     cl_mem sourceBuffer = nullptr;
-    if (spec.source.size != 0)
-        sourceBuffer = CreateBuffer(context, CL_MEM_READ_ONLY, data, spec.source, spec.sourceLine);
+    if (layout.source.size != 0)
+        sourceBuffer =
+            CreateBuffer(context, CL_MEM_READ_ONLY, data, layout.source, layout.sourceLine);
     cl_mem destinationBuffer =
-        CreateBuffer(context, CL_MEM_WRITE_ONLY, data, spec.destination, spec.destinationLine);
+        CreateBuffer(context, CL_MEM_WRITE_ONLY, data, layout.destination, layout.destinationLine);
 
     Progress("Performing kernel...");
-    SetArguments(kernel, spec, data, sourceBuffer, destinationBuffer);
+    SetArguments(kernel, layout, data, sourceBuffer, destinationBuffer);
     const std::size_t globalSize = 1;
     const std::size_t localSize = 1;
     err = clEnqueueNDRangeKernel(queue, kernel, 1, nullptr, &globalSize, &localSize, 0, nullptr,
@@ -93,10 +94,10 @@ int RunTestcase(cl_context context, cl_device_id device, cl_command_queue queue,
         FatalError(err, reportFile, 994);
 
     Progress("Reading back results...");
-    err = clEnqueueReadBuffer(queue, destinationBuffer, CL_TRUE, 0, spec.destination.size,
-                              BlockBytes(data, spec.destination), 0, nullptr, nullptr);
+    err = clEnqueueReadBuffer(queue, destinationBuffer, CL_TRUE, 0, layout.destination.size,
+                              BlockBytes(data, layout.destination), 0, nullptr, nullptr);
     if (err != CL_SUCCESS)
-        FatalError(err, reportFile, spec.readLine);
+        FatalError(err, reportFile, layout.readLine);
 
     const int result = CheckResults(testcase, data, stdout);
 
