@@ -77,49 +77,31 @@ float RandomFloat() {
     return RandomSignedUnit() * FLT_MAX;
 }
 
-unsigned char* RandomInt8() {
-    return FillVector<cl_int, 8, RandomInt>();
-}
-unsigned char* RandomInt16() {
-    return FillVector<cl_int, 16, RandomInt>();
-}
-unsigned char* RandomUint8() {
-    return FillVector<cl_uint, 8, RandomUint>();
-}
-unsigned char* RandomUint16() {
-    return FillVector<cl_uint, 16, RandomUint>();
-}
+// Each vector generator fills its lanes from one scalar generator.
+#define LANECHECK_VECTOR(name, Lane, lanes, value)                                                 \
+    unsigned char* name() {                                                                        \
+        return FillVector<Lane, lanes, value>();                                                   \
+    }
+LANECHECK_VECTOR(RandomInt8, cl_int, 8, RandomInt)
+LANECHECK_VECTOR(RandomInt16, cl_int, 16, RandomInt)
+LANECHECK_VECTOR(RandomUint8, cl_uint, 8, RandomUint)
+LANECHECK_VECTOR(RandomUint16, cl_uint, 16, RandomUint)
+LANECHECK_VECTOR(RandomShort16, cl_short, 16, RandomShort)
+LANECHECK_VECTOR(RandomUshort8, cl_ushort, 8, RandomUshort)
+LANECHECK_VECTOR(RandomUshort16, cl_ushort, 16, RandomUshort)
+LANECHECK_VECTOR(RandomChar8, cl_uchar, 8, RandomChar)
+LANECHECK_VECTOR(RandomChar16, cl_uchar, 16, RandomChar)
+LANECHECK_VECTOR(RandomUchar8, cl_uchar, 8, RandomUchar)
+LANECHECK_VECTOR(RandomUchar16, cl_uchar, 16, RandomUchar)
+LANECHECK_VECTOR(RandomFloat8, float, 8, RandomFloat)
+LANECHECK_VECTOR(RandomFloat16, float, 16, RandomFloat)
+#undef LANECHECK_VECTOR
+
+// The 8-lane short generator alone ends with an empty line.
 unsigned char* RandomShort8() {
     unsigned char* vector = FillVector<cl_short, 8, RandomShort>();
     std::printf("\n");
     return vector;
-}
-unsigned char* RandomShort16() {
-    return FillVector<cl_short, 16, RandomShort>();
-}
-unsigned char* RandomUshort8() {
-    return FillVector<cl_ushort, 8, RandomUshort>();
-}
-unsigned char* RandomUshort16() {
-    return FillVector<cl_ushort, 16, RandomUshort>();
-}
-unsigned char* RandomChar8() {
-    return FillVector<cl_uchar, 8, RandomChar>();
-}
-unsigned char* RandomChar16() {
-    return FillVector<cl_uchar, 16, RandomChar>();
-}
-unsigned char* RandomUchar8() {
-    return FillVector<cl_uchar, 8, RandomUchar>();
-}
-unsigned char* RandomUchar16() {
-    return FillVector<cl_uchar, 16, RandomUchar>();
-}
-unsigned char* RandomFloat8() {
-    return FillVector<float, 8, RandomFloat>();
-}
-unsigned char* RandomFloat16() {
-    return FillVector<float, 16, RandomFloat>();
 }
 
 const VectorGenerator generators[14] = {
