@@ -13,6 +13,17 @@ function(exerciser_opencl target)
   exerciser_warnings(${target})
 endfunction()
 
+# A static library NAME (alias ALIAS) of OpenCL host code whose headers speak
+# the OpenCL 1.2 API: its users get the same API level and the loader.
+function(exerciser_opencl_library name alias)
+  add_library(${name} STATIC ${ARGN})
+  add_library(${alias} ALIAS ${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PUBLIC CL_TARGET_OPENCL_VERSION=120)
+  target_link_libraries(${name} PUBLIC OpenCL::OpenCL)
+  exerciser_warnings(${name})
+endfunction()
+
 set(EXERCISER_POCL_CACHE ${CMAKE_BINARY_DIR}/pocl-cache)
 
 # Gives test NAME the environment that shows PoCL's CPU device as a GPU:
