@@ -27,8 +27,9 @@ long long bytesLeft(FILE* file) {
 // The pixel byte count: imageSize, else |height| rows of (width x bitCount
 // + 7) / 8 bytes. -1 for a negative width or a count past limit.
 long long pixelBytes(const FENS_BmpInfo& info, long long limit) {
-    if (info.imageSize != 0)
-        return info.imageSize <= limit ? info.imageSize : -1;
+    const long long imageSize = info.imageSize;
+    if (imageSize != 0)
+        return imageSize <= limit ? imageSize : -1;
     if (info.width < 0)
         return -1;
     const long long rowBytes = (static_cast<long long>(info.width) * info.bitCount + 7) / 8;

@@ -92,14 +92,21 @@ int readValues(const Reader& reader, const char* path, T** values, uint64_t* cou
         std::printf(reader.openFailed, path);
         return 0;
     }
-    // No more values than the file can hold, which also keeps the number of
-    // values from wrapping.
-    if (!scanCount(file, count) || *count > numbersLeft(file) / reader.numbersPerItem) {
+    if (!scanCount(file, count)) {
         std::printf("%s", reader.noData);
         std::fclose(file);
         return 0;
     }
-    *count *= reader.numbersPerItem;
+    // The count turns into the number of values (where that does not wrap),
+    // and there are no more values than the rest of the file can hold.
+    const uint64_t items = *count;
+    if (items <= UINT64_MAX / reader.numbersPerItem)
+        *count = items * reader.numbersPerItem;
+    if (items > numbersLeft(file) / reader.numbersPerItem) {
+        std::printf("%s", reader.noData);
+        std::fclose(file);
+        return 0;
+    }
     const uint64_t n = *count;
     T* array = static_cast<T*>(std::malloc((n > 0 ? n : 1) * sizeof(T)));
     if (array == nullptr) {
