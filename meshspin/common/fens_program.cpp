@@ -12,6 +12,24 @@ namespace {
 
 const GLsizei nameBytes = 128;
 
+using GetActive = void (*)(GLuint, GLuint, GLsizei, GLsizei*, GLint*, GLenum*, GLchar*);
+
+// Calls check(size, type) with the name of each of the count active
+// attributes or uniforms of program in name, in index order, while check
+// returns 1; the last result of check, or 1 when there is none.
+template <typename Check>
+int checkEachActive(GLuint program, GLint count, GetActive getActive, char* name, Check check) {
+    int result = 1;
+    for (GLint index = 0; index < count && result == 1; ++index) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        getActive(program, static_cast<GLuint>(index), nameBytes, &length, &size, &type, name);
+        result = check(size, type);
+    }
+    return result;
+}
+
 } // namespace
 
 void FENS_Func_Program_PresetAttributesLocations(GLuint Program, const FENS_AttributeDesc* records,
@@ -33,36 +51,34 @@ int FENS_Func_Program_QueryActiveAttributesCheckConsistent(GLuint Program,
         std::printf("QueryActiveAttributesCheckConsistent : out-of-memory\n");
         return 0;
     }
-    int consistent = 1;
-    for (GLint index = 0; index < active && consistent; ++index) {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveAttrib(Program, static_cast<GLuint>(index), nameBytes, &length, &size, &type,
-                          name);
-        const GLint location = glGetAttribLocation(Program, name);
-        FENS_AttributeDesc* record = nullptr;
-        for (int i = 0; i < count && record == nullptr; ++i)
-            if (std::strcmp(records[i].name, name) == 0)
-                record = &records[i];
-        consistent = 0;
-        if (record == nullptr)
-            std::printf("Attribute Name : %s can not be found in the interface.", name);
-        else if (location != *record->location)
-            std::printf("Attribute Name : %s, general location in program: %d, general location "
-                        "declared in interface : %d.\n",
-                        record->name, location, *record->location);
-        else if (size != record->size)
-            std::printf("Attribute Name : %s, size in program: %d, size declared in interface : "
-                        "%d.\n",
-                        record->name, size, record->size);
-        else if (type != record->type)
-            std::printf("Attribute Name : %s, query_type in program: %d, query_type declared in "
-                        "interface : %d.\n",
-                        record->name, static_cast<int>(type), static_cast<int>(record->type));
-        else
-            consistent = record->active = 1;
-    }
+    const int consistent =
+        checkEachActive(Program, active, glGetActiveAttrib, name, [&](GLint size, GLenum type) {
+            const GLint location = glGetAttribLocation(Program, name);
+            FENS_AttributeDesc* record = nullptr;
+            for (int i = 0; i < count && record == nullptr; ++i)
+                if (std::strcmp(records[i].name, name) == 0)
+                    record = &records[i];
+            if (record == nullptr)
+                std::printf("Attribute Name : %s can not be found in the interface.", name);
+            else if (location != *record->location)
+                std::printf(
+                    "Attribute Name : %s, general location in program: %d, general location "
+                    "declared in interface : %d.\n",
+                    record->name, location, *record->location);
+            else if (size != record->size)
+                std::printf(
+                    "Attribute Name : %s, size in program: %d, size declared in interface : "
+                    "%d.\n",
+                    record->name, size, record->size);
+            else if (type != record->type)
+                std::printf(
+                    "Attribute Name : %s, query_type in program: %d, query_type declared in "
+                    "interface : %d.\n",
+                    record->name, static_cast<int>(type), static_cast<int>(record->type));
+            else
+                return record->active = 1;
+            return 0;
+        });
     std::free(name);
     return consistent;
 }
@@ -97,36 +113,31 @@ int FENS_Func_Program_ValidateUniformsGetLocations(GLuint Program, FENS_UniformD
     GLint active = 0;
     glGetProgramiv(Program, GL_ACTIVE_UNIFORMS, &active);
     glUseProgram(Program);
-    int valid = 1;
-    for (GLint index = 0; index < active && valid; ++index) {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(Program, static_cast<GLuint>(index), nameBytes, &length, &size, &type,
-                           name);
-        FENS_UniformDesc* record = nullptr;
-        for (int i = 0; i < count && record == nullptr; ++i)
-            if (*records[i].program == Program && std::strcmp(records[i].name, name) == 0)
-                record = &records[i];
-        valid = 0;
-        if (record == nullptr) {
-            std::printf("Uniform name %s,can not be found.", name);
-            continue;
-        }
-        const GLint location = glGetUniformLocation(Program, name);
-        if (type != record->type)
-            std::printf("Attribute Name : %s, type in program: %d, query_type declared in "
-                        "interface : %d.\n",
-                        record->name, static_cast<int>(type), static_cast<int>(record->type));
-        else if (size != record->count)
-            std::printf("Attribute Name : %s, size in program: %d, query_size declared in "
-                        "interface : %d.\n",
-                        record->name, size, record->count);
-        else {
-            valid = record->found = 1;
-            record->location = location;
-        }
-    }
+    const int valid =
+        checkEachActive(Program, active, glGetActiveUniform, name, [&](GLint size, GLenum type) {
+            FENS_UniformDesc* record = nullptr;
+            for (int i = 0; i < count && record == nullptr; ++i)
+                if (*records[i].program == Program && std::strcmp(records[i].name, name) == 0)
+                    record = &records[i];
+            if (record == nullptr) {
+                std::printf("Uniform name %s,can not be found.", name);
+                return 0;
+            }
+            const GLint location = glGetUniformLocation(Program, name);
+            if (type != record->type)
+                std::printf("Attribute Name : %s, type in program: %d, query_type declared in "
+                            "interface : %d.\n",
+                            record->name, static_cast<int>(type), static_cast<int>(record->type));
+            else if (size != record->count)
+                std::printf("Attribute Name : %s, size in program: %d, query_size declared in "
+                            "interface : %d.\n",
+                            record->name, size, record->count);
+            else {
+                record->location = location;
+                return record->found = 1;
+            }
+            return 0;
+        });
     std::free(name);
     return valid;
 }

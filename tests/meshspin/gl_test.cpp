@@ -90,6 +90,19 @@ class Gl : public testing::Test {
 
 FENS_EglState Gl::state;
 
+// Each case's records are refused by check with exactly the case's message.
+template <typename Case, typename Check> void expectRefused(const Case& cases, Check check) {
+    for (auto c : cases) {
+        int result = -1;
+        EXPECT_EQ(captureStdout([&] {
+                      result = check(c.records.data(), static_cast<int>(c.records.size()));
+                  }),
+                  c.out)
+            << c.what;
+        EXPECT_EQ(result, 0) << c.what;
+    }
+}
+
 TEST_F(Gl, ShaderAndProgramLogs) {
     const std::string good = dir.write("good.vert", textureVertex);
     const std::string bad = dir.write("bad.vert", "void main() { gl_Position = nothing; }\n");
@@ -232,16 +245,9 @@ TEST_F(Gl, AttributeRecords) {
          "interface : 35666.\n"},
         {"missing", {records[2]}, "Attribute Name : a_colour can not be found in the interface."},
     };
-    for (auto c : cases) {
-        int result = -1;
-        EXPECT_EQ(captureStdout([&] {
-                      result = FENS_Func_Program_QueryActiveAttributesCheckConsistent(
-                          linked, c.records.data(), static_cast<int>(c.records.size()));
-                  }),
-                  c.out)
-            << c.what;
-        EXPECT_EQ(result, 0) << c.what;
-    }
+    expectRefused(cases, [&](FENS_AttributeDesc* r, int n) {
+        return FENS_Func_Program_QueryActiveAttributesCheckConsistent(linked, r, n);
+    });
 }
 
 TEST_F(Gl, UniformRecords) {
@@ -306,16 +312,9 @@ TEST_F(Gl, UniformRecords) {
          {records[0], records[1], records[2], changed(3, [&](auto& r) { r.program = &other; })},
          "Uniform name u_mode,can not be found."},
     };
-    for (auto c : cases) {
-        int result = -1;
-        EXPECT_EQ(captureStdout([&] {
-                      result = FENS_Func_Program_ValidateUniformsGetLocations(
-                          linked, c.records.data(), static_cast<int>(c.records.size()));
-                  }),
-                  c.out)
-            << c.what;
-        EXPECT_EQ(result, 0) << c.what;
-    }
+    expectRefused(cases, [&](FENS_UniformDesc* r, int n) {
+        return FENS_Func_Program_ValidateUniformsGetLocations(linked, r, n);
+    });
     glUseProgram(0);
 }
 

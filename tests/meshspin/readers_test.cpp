@@ -15,45 +15,31 @@ namespace {
 using meshtest::captureStdout;
 using meshtest::ScratchDir;
 
-struct FloatCase {
+template <typename T> struct ReaderCase {
     const char* what;
     const char* content;
     int result;
-    std::vector<float> values; // when the result is 1
+    std::vector<T> values; // when the result is 1
     const char* out;
 };
 
-TEST(ReadFloats, Table) {
-    const char* noData = "FENS_ReadFloats : No enough data.";
-    const FloatCase cases[] = {
-        {"one line", "6\n0 0 0 1 0 0\n", 1, {0, 0, 0, 1, 0, 0}, ""},
-        {"one number a line", "6\n0\n0\n0\n1\n0\n0\n", 1, {0, 0, 0, 1, 0, 0}, ""},
-        {"tabs and blanks", " \t3\t-1.5   2e3\n\n+.25", 1, {-1.5f, 2000, 0.25f}, ""},
-        {"extra numbers ignored", "2 1 2 3 4 garbage", 1, {1, 2}, ""},
-        {"empty", "0\n", 1, {}, ""},
-        {"one short", "6\n0 0 0 1 0\n", 0, {}, noData},
-        {"not a number inside", "3\n1 x 3\n", 0, {}, noData},
-        {"no count", "abc 1 2", 0, {}, noData},
-        {"empty file", "", 0, {}, noData},
-        {"negative count", "-1\n1 2 3", 0, {}, noData},
-        {"count past 2^64", "184467440737095516160 1 2", 0, {}, noData},
-        {"count larger than the file", "4000000000000 1 2 3", 0, {}, noData},
-        {"count of 2^62 floats", "4611686018427387904 1", 0, {}, noData},
-    };
+// Runs read(path, &array, &count) on each case's content.
+template <typename T, typename Read>
+void checkReader(const std::vector<ReaderCase<T>>& cases, Read read) {
     ScratchDir dir;
-    for (const FloatCase& c : cases) {
-        const std::string path = dir.write("floats.txt", c.content);
-        float* values = nullptr;
+    for (const ReaderCase<T>& c : cases) {
+        const std::string path = dir.write("data.txt", c.content);
+        T* values = nullptr;
         uint64_t count = 0;
         int result = -1;
         const std::string out =
-            captureStdout([&] { result = FENS_ReadFloats(path.c_str(), &values, &count); });
+            captureStdout([&] { result = read(path.c_str(), &values, &count); });
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(out, c.out) << c.what;
         if (result == 1) {
             ASSERT_NE(values, nullptr) << c.what;
             EXPECT_EQ(count, c.values.size()) << c.what;
-            EXPECT_EQ(std::vector<float>(values, values + count), c.values) << c.what;
+            EXPECT_EQ(std::vector<T>(values, values + count), c.values) << c.what;
         } else {
             EXPECT_EQ(values, nullptr) << c.what << ": nothing handed back";
         }
@@ -61,50 +47,47 @@ TEST(ReadFloats, Table) {
     }
 }
 
-struct TriangleCase {
-    const char* what;
-    const char* content;
-    int result;
-    std::vector<uint16_t> indices;
-    const char* out;
-};
+TEST(ReadFloats, Table) {
+    const char* noData = "FENS_ReadFloats : No enough data.";
+    checkReader<float>(
+        {
+            {"one line", "6\n0 0 0 1 0 0\n", 1, {0, 0, 0, 1, 0, 0}, ""},
+            {"one number a line", "6\n0\n0\n0\n1\n0\n0\n", 1, {0, 0, 0, 1, 0, 0}, ""},
+            {"tabs and blanks", " \t3\t-1.5   2e3\n\n+.25", 1, {-1.5f, 2000, 0.25f}, ""},
+            {"extra numbers ignored", "2 1 2 3 4 garbage", 1, {1, 2}, ""},
+            {"empty", "0\n", 1, {}, ""},
+            {"one short", "6\n0 0 0 1 0\n", 0, {}, noData},
+            {"not a number inside", "3\n1 x 3\n", 0, {}, noData},
+            {"no count", "abc 1 2", 0, {}, noData},
+            {"empty file", "", 0, {}, noData},
+            {"negative count", "-1\n1 2 3", 0, {}, noData},
+            {"count past 2^64", "184467440737095516160 1 2", 0, {}, noData},
+            {"count larger than the file", "4000000000000 1 2 3", 0, {}, noData},
+            {"count of 2^62 floats", "4611686018427387904 1", 0, {}, noData},
+        },
+        FENS_ReadFloats);
+}
 
 TEST(ReadTriangle, Table) {
     const char* noData = "FENS_ReadTriangle : No enough data.";
-    const TriangleCase cases[] = {
-        {"one triangle", "1\n0 1 2\n", 1, {0, 1, 2}, ""},
-        {"indices modulo 65536",
-         "2\n70000 -1 65536\n65535 +7 -65537",
-         1,
-         {4464, 65535, 0, 65535, 7, 65535},
-         ""},
-        {"extra indices ignored", "1 3 4 5 6 7", 1, {3, 4, 5}, ""},
-        {"no triangle", "0", 1, {}, ""},
-        {"one index short", "2\n0 1 2\n3 4\n", 0, {}, noData},
-        {"a float index", "1\n0 1.5 2\n", 0, {}, noData},
-        {"no count", "triangles", 0, {}, noData},
-        // 3T would wrap to 2 in 64 bits.
-        {"3T past 2^64", "6148914691236517206\n1 2", 0, {}, noData},
-        {"count larger than the file", "1000000 1 2 3", 0, {}, noData},
-    };
-    ScratchDir dir;
-    for (const TriangleCase& c : cases) {
-        const std::string path = dir.write("triangles.txt", c.content);
-        uint16_t* indices = nullptr;
-        uint64_t count = 0;
-        int result = -1;
-        const std::string out =
-            captureStdout([&] { result = FENS_ReadTriangle(path.c_str(), &indices, &count); });
-        EXPECT_EQ(result, c.result) << c.what;
-        EXPECT_EQ(out, c.out) << c.what;
-        if (result == 1) {
-            EXPECT_EQ(count, c.indices.size()) << c.what;
-            EXPECT_EQ(std::vector<uint16_t>(indices, indices + count), c.indices) << c.what;
-        } else {
-            EXPECT_EQ(indices, nullptr) << c.what;
-        }
-        std::free(indices);
-    }
+    checkReader<uint16_t>(
+        {
+            {"one triangle", "1\n0 1 2\n", 1, {0, 1, 2}, ""},
+            {"indices modulo 65536",
+             "2\n70000 -1 65536\n65535 +7 -65537",
+             1,
+             {4464, 65535, 0, 65535, 7, 65535},
+             ""},
+            {"extra indices ignored", "1 3 4 5 6 7", 1, {3, 4, 5}, ""},
+            {"no triangle", "0", 1, {}, ""},
+            {"one index short", "2\n0 1 2\n3 4\n", 0, {}, noData},
+            {"a float index", "1\n0 1.5 2\n", 0, {}, noData},
+            {"no count", "triangles", 0, {}, noData},
+            // 3T would wrap to 2 in 64 bits.
+            {"3T past 2^64", "6148914691236517206\n1 2", 0, {}, noData},
+            {"count larger than the file", "1000000 1 2 3", 0, {}, noData},
+        },
+        FENS_ReadTriangle);
 }
 
 TEST(Readers, TriangleCountTurnsIntoTheIndexCountEvenWhenDataIsShort) {
