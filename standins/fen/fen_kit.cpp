@@ -62,17 +62,16 @@ void teardown(Kit& kit) {
 // config and, off-screen, for a pbuffer instead of a window.
 std::vector<EGLint> configFor(const EGLint* asked, bool offScreen) {
     std::vector<EGLint> attribs;
-    bool renderable = false;
+    bool renderable = false, surfaceType = false;
     for (const EGLint* a = asked; a != nullptr && a[0] != EGL_NONE; a += 2) {
-        EGLint value = a[1];
-        if (a[0] == EGL_SURFACE_TYPE && offScreen)
-            value = EGL_PBUFFER_BIT;
         renderable = renderable || a[0] == EGL_RENDERABLE_TYPE;
-        attribs.insert(attribs.end(), {a[0], value});
+        surfaceType = surfaceType || a[0] == EGL_SURFACE_TYPE;
+        const bool surface = a[0] == EGL_SURFACE_TYPE && offScreen;
+        attribs.insert(attribs.end(), {a[0], surface ? EGL_PBUFFER_BIT : a[1]});
     }
     if (!renderable)
         attribs.insert(attribs.end(), {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT});
-    if (offScreen && asked == nullptr)
+    if (!surfaceType && offScreen)
         attribs.insert(attribs.end(), {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT});
     attribs.push_back(EGL_NONE);
     return attribs;
