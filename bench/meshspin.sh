@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# bench/meshspin.sh [FRAMES]: milliseconds per frame of meshspin at 640x480,
+# without and with saving each frame, off-screen. Start-up is measured with
+# a run of no frames and taken off; each figure is the best of three runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+frames=${1:-200}
+"$root/scripts/build"
+program=$root/build/meshspin/meshspin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$root/build/meshspin/run/"* "$work/"
+rm -f "$work/meshspin_result.bmp"
+cd "$work"
+
+# Best wall time in nanoseconds of three runs of meshspin with the arguments.
+best() {
+  local best=0 start end t
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    env -u DISPLAY "$program" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    t=$((end - start))
+    if [ "$best" -eq 0 ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  echo "$best"
+}
+
+startup=$(best 0 640 480 0)
+plain=$(best "$frames" 640 480 0)
+saving=$(best "$frames" 640 480 1)
+per_frame() { awk -v t="$1" -v s="$startup" -v n="$frames" 'BEGIN { printf "%.2f", (t - s) / n / 1e6 }'; }
+echo "meshspin 640x480, $frames frames: $(per_frame "$plain") ms per frame without saving," \
+  "$(per_frame "$saving") ms per frame with saving (start-up $(awk -v s="$startup" 'BEGIN { printf "%.0f", s / 1e6 }') ms)"

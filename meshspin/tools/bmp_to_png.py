@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Converts meshspin's saved frame (a 32-bit BMP, bottom row first) to PNG,
+with the standard library only:
+    python3 meshspin/tools/bmp_to_png.py build/meshspin/run/meshspin_result.bmp frame.png
+The alpha byte is dropped: the clear colour has alpha 0 and would show as
+transparent."""
+import struct
+import sys
+import zlib
+
+
+def read_bmp(path):
+    data = open(path, "rb").read()
+    if data[:2] != b"BM":
+        sys.exit(f"{path}: not a BMP file")
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits != 32:
+        sys.exit(f"{path}: {bits} bits per pixel, expected 32")
+    rows = []
+    for r in range(abs(height)):
+        start = offset + r * width * 4
+        row = bytearray()
+        for i in range(start, start + width * 4, 4):
+            b, g, red = data[i], data[i + 1], data[i + 2]
+            row += bytes((red, g, b))
+        rows.append(bytes(row))
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), rows
+
+
+def write_png(path, width, height, rows):
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    raw = b"".join(b"\x00" + row for row in rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit("usage: bmp_to_png.py FRAME.bmp FRAME.png")
+    write_png(sys.argv[2], *read_bmp(sys.argv[1]))
