@@ -1,6 +1,7 @@
 // The fill step: what the overlaid lanes hold once an element is filled
 // (the published worked examples), and how many draws each test makes.
 #include "add_family.h"
+#include "copy_family.h"
 #include "union_test.h"
 
 #include <gtest/gtest.h>
@@ -114,24 +115,34 @@ template <class Test> int drawsPerIteration() {
     return -1;
 }
 
-template <Shape S> int addDraws() {
-    return drawsPerIteration<unionsuite::UnionTest<unionsuite::AddFamily, S, 1>>();
+// Draws per iteration of each shape, in the driver's shape order.
+template <class Family> std::vector<int> drawsPerShape() {
+    using unionsuite::UnionTest;
+    return {drawsPerIteration<UnionTest<Family, Shape::arrays, 1>>(),
+            drawsPerIteration<UnionTest<Family, Shape::scalar, 2>>(),
+            drawsPerIteration<UnionTest<Family, Shape::vector16, 3>>(),
+            drawsPerIteration<UnionTest<Family, Shape::vector2, 4>>(),
+            drawsPerIteration<UnionTest<Family, Shape::vector3, 5>>(),
+            drawsPerIteration<UnionTest<Family, Shape::vector4, 6>>(),
+            drawsPerIteration<UnionTest<Family, Shape::vector8, 1>>()};
 }
 
-TEST(Fill, AddDrawsPerIteration) {
-    EXPECT_EQ(addDraws<Shape::arrays>(), 160);
-    EXPECT_EQ(addDraws<Shape::scalar>(), 40);
-    EXPECT_EQ(addDraws<Shape::vector16>(), 640);
-    EXPECT_EQ(addDraws<Shape::vector2>(), 80);
-    EXPECT_EQ(addDraws<Shape::vector3>(), 120);
-    EXPECT_EQ(addDraws<Shape::vector4>(), 160);
-    EXPECT_EQ(addDraws<Shape::vector8>(), 320);
-    // Ten iterations of six variants each: the family's 91200.
-    const int perIteration = addDraws<Shape::arrays>() + addDraws<Shape::scalar>() +
-                             addDraws<Shape::vector16>() + addDraws<Shape::vector2>() +
-                             addDraws<Shape::vector3>() + addDraws<Shape::vector4>() +
-                             addDraws<Shape::vector8>();
-    EXPECT_EQ(perIteration * 6 * 10, 91200);
+int familyDraws(const std::vector<int>& perShape) {
+    int sum = 0;
+    for (int draws : perShape)
+        sum += draws * 6 * 10; // six variants, ten iterations
+    return sum;
+}
+
+TEST(Fill, AddDrawsFourPerLane) {
+    const std::vector<int> draws = drawsPerShape<unionsuite::AddFamily>();
+    EXPECT_EQ(draws, (std::vector<int>{160, 40, 640, 80, 120, 160, 320}));
+    EXPECT_EQ(familyDraws(draws), 91200);
+}
+
+TEST(Fill, CopyDrawsTwoPerLane) {
+    EXPECT_EQ(drawsPerShape<unionsuite::CopyFamily>(),
+              (std::vector<int>{80, 20, 320, 40, 60, 80, 160}));
 }
 
 } // namespace

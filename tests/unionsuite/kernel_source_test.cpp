@@ -1,6 +1,7 @@
 // Kernel texts produced from the template: lengths of every member against
 // the published table, and byte-exact lines of the notable members.
 #include "add_family.h"
+#include "copy_family.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,14 @@ TEST(KernelSource, AddLengthsOfEveryMember) {
                               {Shape::vector3, 4735},  {Shape::vector4, 4735},
                               {Shape::vector8, 4735}};
     expectLengths<unionsuite::AddFamily>(rows, 5238);
+}
+
+TEST(KernelSource, CopyLengthsOfEveryMember) {
+    const LengthRow rows[] = {{Shape::arrays, 4698},   {Shape::scalar, 4639},
+                              {Shape::vector16, 4699}, {Shape::vector2, 4692},
+                              {Shape::vector3, 4692},  {Shape::vector4, 4692},
+                              {Shape::vector8, 4692}};
+    expectLengths<unionsuite::CopyFamily>(rows, 5164);
 }
 
 TEST(KernelSource, AddArraysIntIsTheTemplateLineByLine) {
@@ -142,6 +151,41 @@ TEST(KernelSource, ScalarVariant2DeclaresTheWiderUnions) {
     EXPECT_EQ(lines[30], padded("#endif // _TYPES_H_", 111));
     EXPECT_EQ(lines[39], padded("        c[tid].r = a[tid].a + b[tid].b;", 92));
     EXPECT_EQ(text.size(), 5238u);
+}
+
+TEST(KernelSource, CopyScalarMarksLines3And9AndKeepsTheBlankAfterTheFirstParameter) {
+    const std::vector<std::string> lines =
+        linesOf(unionsuite::familyKernelSource<unionsuite::CopyFamily>(Shape::scalar, 1));
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines[2], padded("#", 131));
+    EXPECT_EQ(lines[8], padded("#", 123));
+    EXPECT_EQ(lines[25],
+              "__kernel void copy(__global const union InputA* a, __global union Result* "
+              "c, int iNumElements)");
+    EXPECT_EQ(lines[32], padded("", 99));
+    EXPECT_EQ(lines[33], padded("        c[tid].r = convert_float(a[tid].a);", 83));
+    EXPECT_EQ(lines[34], padded("", 130));
+}
+
+TEST(KernelSource, CopyVectorKernelLineHasNoBlankAfterTheFirstParameter) {
+    const std::vector<std::string> lines =
+        linesOf(unionsuite::familyKernelSource<unionsuite::CopyFamily>(Shape::vector16, 1));
+    EXPECT_EQ(lines.at(2), padded("", 131));
+    EXPECT_EQ(lines.at(10), padded("    int16 a;", 119));
+    EXPECT_EQ(lines.at(11), padded("    float16 h;", 115));
+    EXPECT_EQ(lines.at(25), "__kernel void copy(__global const union InputA* a,__global union "
+                            "Result* c, int iNumElements)");
+    EXPECT_EQ(lines.at(33), padded("        c[tid].r = convert_float16(a[tid].a);", 92));
+}
+
+TEST(KernelSource, CopyArraysConvertsLaneByLane) {
+    const std::vector<std::string> lines =
+        linesOf(unionsuite::familyKernelSource<unionsuite::CopyFamily>(Shape::arrays, 6));
+    EXPECT_EQ(lines.at(10), padded("    uchar a[4];", 119));
+    EXPECT_EQ(lines.at(32),
+              padded("    for (int i = 0; i < sizeof(c[tid].r) / sizeof(c[tid].r[0]); ++i) {", 60));
+    EXPECT_EQ(lines.at(33), padded("        c[tid].r[i] = convert_float(a[tid].a[i]);", 83));
+    EXPECT_EQ(lines.at(34), padded("    }", 125));
 }
 
 TEST(KernelSource, GuardsPerShape) {

@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const families[] = {"add"};
+const char* const families[] = {"add", "copy"};
 const char* const shapes[] = {"arrays",  "scalar",  "vector16", "vector2",
                               "vector3", "vector4", "vector8"};
 
@@ -24,6 +26,9 @@ std::vector<std::string> testNames() {
                                 std::to_string(variant));
     return names;
 }
+
+// A copy mismatch line: two whole numbers in the stream's default format.
+const std::regex mismatchLine(R"(c:\d(\.\d+)?(e\+\d\d)? ocl:\d(\.\d+)?(e\+\d\d)?)");
 
 std::string banner(const std::string& name) {
     return "Running test " + name + "...";
@@ -108,18 +113,55 @@ TEST_F(Suite, EveryTestPassesOnTheDevice) {
 }
 
 // A device without round to nearest: the host rounds toward zero for the
-// whole run, and the references with it.
+// whole run, the device still to nearest.
 TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
     const e2e::RunResult r = runSuite({{"CL_STANDIN_FP_CONFIG_CLEAR", "4"}});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const Output out = parse(r.out);
     EXPECT_EQ(out.order, testNames());
-    // The addition references truncate their conversions and sums; the
-    // device rounds to nearest, which stays within the 2-unit bound.
-    for (const std::string& name : testNames())
-        EXPECT_EQ(out.tests.at(name), runLines(1, 10, "PASSED")) << name;
-    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size()) + 42));
+    // The int and uint copy tests convert float bit patterns read as
+    // integers (0 or above 2^30), which a float cannot hold exactly: the host
+    // truncates where the device rounds up, so a lane that needs rounding
+    // differs in its last bit. The exact test (arrays, scalar) fails at such
+    // a lane; the any-lane test fails when every lane of an element differs,
+    // which happens within ten iterations for 2, 3 and 4 lanes but not for 8
+    // or 16. The 8- and 16-bit variants convert small integers exactly, and
+    // the addition tests stay within their 2-unit bound.
+    std::vector<std::string> failing;
+    for (const char* shape : {"arrays", "scalar", "vector2", "vector3", "vector4"})
+        for (const char* variant : {"1", "2"})
+            failing.push_back(std::string("copy_union_") + shape + "_" + variant);
+    int failed = 0;
+    for (const std::string& name : testNames()) {
+        const std::vector<std::string>& lines = out.tests.at(name);
+        if (std::find(failing.begin(), failing.end(), name) == failing.end()) {
+            EXPECT_EQ(lines, runLines(1, 10, "PASSED")) << name;
+            continue;
+        }
+        ++failed;
+        // Each failed iteration: its mismatch line, then its RUN line; from
+        // the first failure on every RUN line says FAILED!.
+        int iteration = 0;
+        bool failedSoFar = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("c:", 0) == 0) {
+                EXPECT_TRUE(std::regex_match(lines[i], mismatchLine)) << name << ": " << lines[i];
+                failedSoFar = true;
+                ASSERT_LT(i + 1, lines.size()) << name;
+                EXPECT_EQ(lines[i + 1].rfind("RUN ", 0), 0u) << name;
+                continue;
+            }
+            ++iteration;
+            EXPECT_EQ(lines[i],
+                      runLines(iteration, iteration, failedSoFar ? "FAILED!" : "PASSED")[0])
+                << name;
+        }
+        EXPECT_EQ(iteration, 10) << name;
+        EXPECT_TRUE(failedSoFar) << name;
+    }
+    EXPECT_EQ(failed, 10);
+    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size()) - 10 + 42));
 }
 
 TEST_F(Suite, OpenClErrorsEndOnlyTheirTestAndReleaseEverything) {

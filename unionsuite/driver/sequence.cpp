@@ -3,6 +3,7 @@
 
 #include "add.h"
 #include "compare.h"
+#include "copy.h"
 #include "host_fp.h"
 
 #include <ostream>
@@ -14,6 +15,7 @@ namespace {
 // The families the driver runs, in order; 42 runners each.
 const FamilyRunners* const sequence[] = {
     &addRunners,
+    &copyRunners,
 };
 
 constexpr int suiteTotal = 210;
