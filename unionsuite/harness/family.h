@@ -16,8 +16,11 @@
 //   3. unionsuite/families/<op>/<op>.cpp: UNIONSUITE_DEFINE_FAMILY(<op>, Traits)
 //      (union_test.h), which makes the 42 classes TestCase_<op>_union_...,
 //      their runners test_<op>_union_... and the table unionsuite::<op>Runners.
-//   4. A library target unionsuite_<op> linking unionsuite::harness, and one
-//      line in the driver's sequence (unionsuite/driver/sequence.cpp).
+//   4. unionsuite/families/<op>/CMakeLists.txt: the library unionsuite_<op>
+//      (alias unionsuite::<op>) linking unionsuite::harness; the driver links
+//      it by that name.
+//   5. In unionsuite/driver/sequence.cpp: the include of <op>.h and the
+//      line &<op>Runners at the family's place in the sequence.
 // Everything else (TestCase, runner protocol, kernel template, fill,
 // comparisons, number format) is shared and needs no change.
 #pragma once
