@@ -1,0 +1,228 @@
+// unionsuite end to end on PoCL through the GPU stand-in: one run per
+// configuration, everything checked in that run's output.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const families[] = {"add", "copy"};
+const char* const shapes[] = {"arrays",  "scalar",  "vector16", "vector2",
+                              "vector3", "vector4", "vector8"};
+
+// The names of the tests the driver runs, in its order.
+std::vector<std::string> testNames() {
+    std::vector<std::string> names;
+    for (const char* family : families)
+        for (const char* shape : shapes)
+            for (int variant = 1; variant <= 6; ++variant)
+                names.push_back(std::string(family) + "_union_" + shape + "_" +
+                                std::to_string(variant));
+    return names;
+}
+
+// A copy mismatch line: two whole numbers in the stream's default format.
+const std::regex mismatchLine(R"(c:\d(\.\d+)?(e\+\d\d)? ocl:\d(\.\d+)?(e\+\d\d)?)");
+
+std::string banner(const std::string& name) {
+    return "Running test " + name + "...";
+}
+
+std::vector<std::string> runLines(int from, int to, const char* word) {
+    std::vector<std::string> lines;
+    for (int i = from; i <= to; ++i)
+        lines.push_back("RUN " + std::to_string(i) + ": " + word);
+    return lines;
+}
+
+std::vector<std::string> totals(int passed) {
+    return {"TOTAL : 210", "PASSED: " + std::to_string(passed),
+            "FAILED: " + std::to_string(210 - passed)};
+}
+
+// Standard output split at the banners: each test's lines after its banner.
+struct Output {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> tests;
+    std::vector<std::string> totals;
+};
+
+Output parse(const std::string& out) {
+    Output parsed;
+    std::vector<std::string>* current = &parsed.totals;
+    for (const std::string& line : e2e::lines(out)) {
+        const std::string prefix = "Running test ";
+        if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + 3) {
+            const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 3);
+            EXPECT_EQ(line, banner(name));
+            parsed.order.push_back(name);
+            current = &parsed.tests[name];
+        } else if (line.rfind("TOTAL", 0) == 0) {
+            current = &parsed.totals;
+            current->push_back(line);
+        } else {
+            current->push_back(line);
+        }
+    }
+    return parsed;
+}
+
+e2e::RunResult runSuite(std::vector<std::pair<std::string, std::string>> env,
+                        std::vector<std::string> unset = {}) {
+    e2e::RunOptions options;
+    options.setEnv = std::move(env);
+    options.unsetEnv = std::move(unset);
+    return e2e::run({UNIONSUITE_PATH}, options);
+}
+
+// Every OpenCL object the run created was released.
+void expectNothingLive(const std::string& report) {
+    const std::vector<std::string> lines = e2e::lines(e2e::readFile(report));
+    EXPECT_EQ(lines.size(), 7u) << "live report " << report;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find(" live=0"), std::string::npos) << line;
+}
+
+class Suite : public testing::Test {
+  protected:
+    std::string dir = e2e::makeTempDir("unionsuite-e2e");
+};
+
+// Runs first: it also fills the kernel cache for the runs after it.
+TEST_F(Suite, EveryTestPassesOnTheDevice) {
+    const std::string report = dir + "/live.txt";
+    const e2e::RunResult r = runSuite({{"CL_STANDIN_LIVE_REPORT", report}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::string expected;
+    for (const std::string& name : testNames()) {
+        expected += banner(name) + "\n";
+        for (const std::string& line : runLines(1, 10, "PASSED"))
+            expected += line + "\n";
+    }
+    for (const std::string& line : totals(static_cast<int>(testNames().size()) + 42))
+        expected += line + "\n";
+    EXPECT_EQ(r.out, expected);
+    expectNothingLive(report);
+}
+
+// A device without round to nearest: the host rounds toward zero for the
+// whole run, the device still to nearest.
+TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
+    const e2e::RunResult r = runSuite({{"CL_STANDIN_FP_CONFIG_CLEAR", "4"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const Output out = parse(r.out);
+    EXPECT_EQ(out.order, testNames());
+    // The int and uint copy tests convert float bit patterns read as
+    // integers (0 or above 2^30), which a float cannot hold exactly: the host
+    // truncates where the device rounds up, so a lane that needs rounding
+    // differs in its last bit. The exact test (arrays, scalar) fails at such
+    // a lane; the any-lane test fails when every lane of an element differs,
+    // which happens within ten iterations for 2, 3 and 4 lanes but not for 8
+    // or 16. The 8- and 16-bit variants convert small integers exactly, and
+    // the addition tests stay within their 2-unit bound.
+    std::vector<std::string> failing;
+    for (const char* shape : {"arrays", "scalar", "vector2", "vector3", "vector4"})
+        for (const char* variant : {"1", "2"})
+            failing.push_back(std::string("copy_union_") + shape + "_" + variant);
+    int failed = 0;
+    for (const std::string& name : testNames()) {
+        const std::vector<std::string>& lines = out.tests.at(name);
+        if (std::find(failing.begin(), failing.end(), name) == failing.end()) {
+            EXPECT_EQ(lines, runLines(1, 10, "PASSED")) << name;
+            continue;
+        }
+        ++failed;
+        // Each failed iteration: its mismatch line, then its RUN line; from
+        // the first failure on every RUN line says FAILED!.
+        int iteration = 0;
+        bool failedSoFar = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("c:", 0) == 0) {
+                EXPECT_TRUE(std::regex_match(lines[i], mismatchLine)) << name << ": " << lines[i];
+                failedSoFar = true;
+                ASSERT_LT(i + 1, lines.size()) << name;
+                EXPECT_EQ(lines[i + 1].rfind("RUN ", 0), 0u) << name;
+                continue;
+            }
+            ++iteration;
+            EXPECT_EQ(lines[i],
+                      runLines(iteration, iteration, failedSoFar ? "FAILED!" : "PASSED")[0])
+                << name;
+        }
+        EXPECT_EQ(iteration, 10) << name;
+        EXPECT_TRUE(failedSoFar) << name;
+    }
+    EXPECT_EQ(failed, 10);
+    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size()) - 10 + 42));
+}
+
+TEST_F(Suite, OpenClErrorsEndOnlyTheirTestAndReleaseEverything) {
+    const std::string report = dir + "/live.txt";
+    // Counted over the run: test 1's build; test 3's 5th launch (launches 11
+    // to 14 were its first four); test 4's 3rd read back (reads 15 to 24)
+    // turns element 0's lane 0 into -1; test 5's kernel; test 6's own
+    // reference to the program; test 7's first queue (queues 1 to 25 went to
+    // tests 2 to 4); test 8's result buffer (buffers 1 to 12 to tests 2 to 7).
+    const e2e::RunResult r = runSuite({
+        {"CL_STANDIN_LIVE_REPORT", report},
+        {"CL_STANDIN_FAIL", "clBuildProgram:1:-11,clEnqueueNDRangeKernel:15:-5,"
+                            "clCreateKernel:4:-46,clRetainProgram:5:-44,"
+                            "clCreateCommandQueue:26:-6,clCreateBuffer:15:-61"},
+        {"CL_STANDIN_CORRUPT_READ", "17:0:000080bf"},
+    });
+    EXPECT_EQ(r.status, 0);
+    const Output out = parse(r.out);
+    std::vector<std::string> names = testNames();
+    ASSERT_GE(names.size(), 8u);
+
+    // The failed build: no banner; the next test runs. PoCL has no log for
+    // a program whose build never ran, so the log query's error is reported.
+    std::vector<std::string> order(names.begin() + 1, names.end());
+    EXPECT_EQ(out.order, order);
+    EXPECT_EQ(out.tests.at(names[1]), runLines(1, 10, "PASSED"));
+    EXPECT_EQ(out.tests.at(names[2]), runLines(1, 4, "PASSED"));
+
+    const std::vector<std::string>& mismatch = out.tests.at(names[3]);
+    ASSERT_EQ(mismatch.size(), 11u);
+    EXPECT_EQ(std::vector<std::string>(mismatch.begin(), mismatch.begin() + 2),
+              runLines(1, 2, "PASSED"));
+    EXPECT_EQ(mismatch[2].rfind("  c:", 0), 0u) << mismatch[2];
+    EXPECT_EQ(mismatch[2].substr(mismatch[2].size() - 7), " ocl:-1") << mismatch[2];
+    EXPECT_EQ(std::vector<std::string>(mismatch.begin() + 3, mismatch.end()),
+              runLines(3, 10, "FAILED!"));
+
+    for (int i = 4; i <= 7; ++i)
+        EXPECT_TRUE(out.tests.at(names[i]).empty()) << names[i];
+    for (std::size_t i = 8; i < names.size(); ++i)
+        EXPECT_EQ(out.tests.at(names[i]), runLines(1, 10, "PASSED")) << names[i];
+    EXPECT_EQ(out.totals, totals(static_cast<int>(names.size()) - 7 + 42));
+
+    const std::vector<std::string> err = e2e::lines(r.err);
+    ASSERT_EQ(err.size(), 6u) << r.err;
+    EXPECT_EQ(err[0].rfind("ERROR: clGetProgramBuildInfo(", 0), 0u) << err[0];
+    EXPECT_EQ(
+        std::vector<std::string>(err.begin() + 1, err.end()),
+        (std::vector<std::string>{"ERROR: clEnqueueNDRangeKernel(-5)", "ERROR: clCreateKernel(-46)",
+                                  "ERROR: Retain Object(-44)", "ERROR: clCreateCommandQueue(-6)",
+                                  "ERROR: clCreateBuffer(-61)"}));
+    expectNothingLive(report);
+}
+
+TEST_F(Suite, WithoutAPlatformOrAGpuNothingIsPrinted) {
+    const e2e::RunResult noGpu = runSuite({}, {"OPENCL_LAYERS"});
+    EXPECT_EQ(noGpu.status, 0);
+    EXPECT_EQ(noGpu.out + noGpu.err, "");
+    const e2e::RunResult noPlatform = runSuite({{"CL_STANDIN_FAIL", "clGetPlatformIDs:1:-1001"}});
+    EXPECT_EQ(noPlatform.status, 0);
+    EXPECT_EQ(noPlatform.out + noPlatform.err, "");
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// The addition family: kernel `sum` adds the integer lanes of InputA,
+// converted to float, to the float lanes of InputB; 2-ULP tolerance.
+#pragma once
+
+#include "family.h"
+
+#include <ostream>
+
+namespace unionsuite {
+
+struct AddFamily : FamilyDefaults {
+    static constexpr const char* kernelName = "sum";
+    static constexpr int inputs = 2;
+
+    static KernelFill kernelFill(Shape shape) {
+        switch (shape) {
+        case Shape::arrays:
+            return loopBody("c[tid].r[i] = a[tid].a[i] + b[tid].b[i];", 83);
+        case Shape::scalar:
+            return statementBody("c[tid].r = a[tid].a + b[tid].b;", 92);
+        default:
+            return statementBody("c[tid].r = " + convertFloat(shape) + "(a[tid].a) + b[tid].b;",
+                                 92);
+        }
+    }
+
+    // The scalar shape's y is always a whole draw, so it is never flushed.
+    static float expected(const LaneInput& in) {
+        return in.x + (in.shape == Shape::scalar ? in.y : referenceFlush(in.y));
+    }
+
+    static constexpr Comparison comparison(Shape) { return Comparison::ulp; }
+    static constexpr int ulpBound(Shape, int variant) { return 2; }
+
+    static void writeMismatch(std::ostream& out, Shape, const Mismatch& m) {
+        out << "  c:" << m.e << " ocl:" << m.o;
+    }
+};
+
+} // namespace unionsuite
