@@ -117,6 +117,9 @@ Knobs readKnobs() {
     if (const char* v = std::getenv("CL_STANDIN_FAIL"))
         if (!parseFailRules(v, knobs.failures))
             bad("CL_STANDIN_FAIL", v);
+    if (const char* v = std::getenv("CL_STANDIN_FAIL_AFTER"))
+        if (!parseFailRules(v, knobs.failuresAfter))
+            bad("CL_STANDIN_FAIL_AFTER", v);
     if (const char* v = std::getenv("CL_STANDIN_CORRUPT_READ"))
         if (!parseCorruptRules(v, knobs.corruptions))
             bad("CL_STANDIN_CORRUPT_READ", v);

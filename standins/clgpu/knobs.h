@@ -15,6 +15,9 @@ struct FailRule {
     int code = 0;
 };
 
+// CL_STANDIN_FAIL_AFTER takes the same rules for calls that return a status:
+// the call runs for real, then returns <code> in place of its own result.
+
 // CL_STANDIN_CORRUPT_READ=<n>:<offset>:<hex bytes>[,...]: after the n-th
 // clEnqueueReadBuffer has completed, <hex bytes> replace the host bytes at
 // <offset> of its destination.
@@ -27,6 +30,7 @@ struct CorruptRule {
 struct Knobs {
     std::uint64_t fpConfigClear = 0; // CL_STANDIN_FP_CONFIG_CLEAR
     std::vector<FailRule> failures;
+    std::vector<FailRule> failuresAfter;
     std::vector<CorruptRule> corruptions;
     std::string liveReport; // CL_STANDIN_LIVE_REPORT: file for the object counts at exit
 };

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 #include <type_traits>
@@ -105,16 +106,26 @@ struct State {
 };
 State* state;
 
-// Counts this call of `id`; true with `code` set when a knob fails it.
-bool injectedFailure(int id, int& code) {
-    unsigned long n = ++state->calls[id];
-    for (const standin::FailRule& rule : state->knobs.failures)
-        if (rule.call == n && rule.function == callNames[id]) {
-            code = rule.code;
-            return true;
-        }
-    return false;
-}
+// One counted call of a wrapped function, and the knobs that fail it before
+// it reaches the implementation or, for calls that return a status, after.
+struct Call {
+    int id;
+    unsigned long n;
+
+    explicit Call(int id) : id(id), n(++state->calls[id]) {}
+    bool failsBefore(int& code) const { return matches(state->knobs.failures, code); }
+    bool failsAfter(int& code) const { return matches(state->knobs.failuresAfter, code); }
+
+  private:
+    bool matches(const std::vector<standin::FailRule>& rules, int& code) const {
+        for (const standin::FailRule& rule : rules)
+            if (rule.call == n && rule.function == callNames[id]) {
+                code = rule.code;
+                return true;
+            }
+        return false;
+    }
+};
 
 void count(Kind kind, long delta) {
     if (kind != None)
@@ -132,7 +143,8 @@ template <int Id, Role R, Kind K, typename Ret, typename... A,
 struct Wrap<Id, R, K, M> {
     static Ret CL_API_CALL call(A... a) {
         int code = 0;
-        if (injectedFailure(Id, code)) {
+        const Call thisCall(Id);
+        if (thisCall.failsBefore(code)) {
             if constexpr (std::is_pointer_v<Ret>) {
                 cl_int* err = lastArg(a...);
                 if (err)
@@ -161,6 +173,9 @@ struct Wrap<Id, R, K, M> {
                     }
             }
         }
+        if constexpr (!std::is_pointer_v<Ret>)
+            if (thisCall.failsAfter(code))
+                return code;
         return result;
     }
 };
@@ -172,17 +187,22 @@ cl_device_type asCpu(cl_device_type type) {
 cl_int CL_API_CALL getDeviceIDs(cl_platform_id platform, cl_device_type type, cl_uint num_entries,
                                 cl_device_id* devices, cl_uint* num_devices) {
     int code = 0;
-    if (injectedFailure(id_clGetDeviceIDs, code))
+    const Call call(id_clGetDeviceIDs);
+    if (call.failsBefore(code))
         return code;
-    return next.clGetDeviceIDs(platform, asCpu(type), num_entries, devices, num_devices);
+    cl_int err = next.clGetDeviceIDs(platform, asCpu(type), num_entries, devices, num_devices);
+    return call.failsAfter(code) ? code : err;
 }
 
 cl_int CL_API_CALL getDeviceInfo(cl_device_id device, cl_device_info name, size_t size, void* value,
                                  size_t* size_ret) {
     int code = 0;
-    if (injectedFailure(id_clGetDeviceInfo, code))
+    const Call call(id_clGetDeviceInfo);
+    if (call.failsBefore(code))
         return code;
     cl_int err = next.clGetDeviceInfo(device, name, size, value, size_ret);
+    if (call.failsAfter(code))
+        return code;
     if (err != CL_SUCCESS || !value)
         return err;
     if (name == CL_DEVICE_TYPE && size >= sizeof(cl_device_type)) {
@@ -206,7 +226,7 @@ cl_context CL_API_CALL createContextFromType(const cl_context_properties* proper
                                                                        size_t, void*),
                                              void* user_data, cl_int* errcode_ret) {
     int code = 0;
-    if (injectedFailure(id_clCreateContextFromType, code)) {
+    if (Call(id_clCreateContextFromType).failsBefore(code)) {
         if (errcode_ret)
             *errcode_ret = code;
         return nullptr;
@@ -224,8 +244,8 @@ cl_int CL_API_CALL enqueueReadBuffer(cl_command_queue queue, cl_mem buffer, cl_b
                                      size_t offset, size_t size, void* ptr, cl_uint num_events,
                                      const cl_event* wait_list, cl_event* event) {
     int code = 0;
-    unsigned long n = state->calls[id_clEnqueueReadBuffer] + 1;
-    if (injectedFailure(id_clEnqueueReadBuffer, code))
+    const Call call(id_clEnqueueReadBuffer);
+    if (call.failsBefore(code))
         return code;
     cl_int err = next.clEnqueueReadBuffer(queue, buffer, blocking, offset, size, ptr, num_events,
                                           wait_list, event);
@@ -236,14 +256,37 @@ cl_int CL_API_CALL enqueueReadBuffer(cl_command_queue queue, cl_mem buffer, cl_b
         count(Event, +1);
     }
     for (const standin::CorruptRule& rule : state->knobs.corruptions) {
-        if (rule.call != n || rule.offset > size || rule.bytes.size() > size - rule.offset)
+        if (rule.call != call.n || rule.offset > size || rule.bytes.size() > size - rule.offset)
             continue;
         if (!blocking)
             next.clFinish(queue);
         std::memcpy(static_cast<unsigned char*>(ptr) + rule.offset, rule.bytes.data(),
                     rule.bytes.size());
     }
-    return err;
+    return call.failsAfter(code) ? code : err;
+}
+
+template <typename F> struct ReturnOf;
+template <typename R, typename... A> struct ReturnOf<R(CL_API_CALL*)(A...)> { using type = R; };
+
+// Whether each wrapped call returns a status (and so can fail after it ran).
+const bool returnsStatus[CallCount] = {
+#define STANDIN_STATUS(name, role, kind)                                                           \
+    std::is_same_v<ReturnOf<decltype(cl_icd_dispatch::name)>::type, cl_int>,
+    STANDIN_CALLS(STANDIN_STATUS)
+#undef STANDIN_STATUS
+};
+
+// A rule that names no wrapped call would silently do nothing.
+bool rulesNameWrappedCalls(const std::vector<standin::FailRule>& rules, bool statusOnly) {
+    for (const standin::FailRule& rule : rules) {
+        int id = 0;
+        while (id < CallCount && rule.function != callNames[id])
+            ++id;
+        if (id == CallCount || (statusOnly && !returnsStatus[id]))
+            return false;
+    }
+    return true;
 }
 
 void install() {
@@ -288,6 +331,12 @@ CL_API_ENTRY cl_int CL_API_CALL clInitLayer(cl_uint num_entries,
     layer = next;
     static State s{standin::readKnobs()};
     state = &s;
+    if (!rulesNameWrappedCalls(s.knobs.failures, false) ||
+        !rulesNameWrappedCalls(s.knobs.failuresAfter, true)) {
+        std::fprintf(stderr, "cl-standin: CL_STANDIN_FAIL or CL_STANDIN_FAIL_AFTER names a call "
+                             "the layer cannot fail\n");
+        std::exit(2);
+    }
     install();
     *num_entries_ret = entries;
     *layer_dispatch_ret = &layer;

@@ -103,34 +103,63 @@ TEST(StandinLayer, CorruptedReadBackReachesTheProgram) {
 TEST(StandinLayer, LiveReportCountsEveryObject) {
     std::string dir = e2e::makeTempDir("standin");
     std::string report = dir + "/live";
+    const std::string released = "context created=1 live=0\nqueue created=2 live=0\n"
+                                 "program created=1 live=0\nkernel created=1 live=0\n";
     struct Case {
-        const char* fail;
-        const char* expected;
+        const char* knob;
+        const char* rules;
+        std::string expected;
     } cases[] = {
-        {"", "context created=1 live=0\nqueue created=2 live=0\nprogram created=1 live=0\n"
-             "kernel created=1 live=0\nmem created=2 live=0\nevent created=0 live=0\n"
-             "device created=0 live=0\n"},
-        {"clCreateBuffer:2:-61",
+        {"", "",
+         released + "mem created=2 live=0\nevent created=0 live=0\ndevice created=0 live=0\n"},
+        {"CL_STANDIN_FAIL", "clCreateBuffer:2:-61",
          "context created=1 live=0\nqueue created=0 live=0\nprogram created=1 live=0\n"
          "kernel created=1 live=0\nmem created=1 live=0\nevent created=0 live=0\n"
          "device created=0 live=0\n"},
+        // A release failed before it ran leaves the object; one failed after
+        // it ran has released it all the same.
+        {"CL_STANDIN_FAIL", "clReleaseMemObject:1:-38",
+         released + "mem created=2 live=1\nevent created=0 live=0\ndevice created=0 live=0\n"},
+        {"CL_STANDIN_FAIL_AFTER", "clReleaseMemObject:1:-38",
+         released + "mem created=2 live=0\nevent created=0 live=0\ndevice created=0 live=0\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, std::string>> env = {{"CL_STANDIN_LIVE_REPORT", report}};
-        if (*c.fail)
-            env.push_back({"CL_STANDIN_FAIL", c.fail});
+        if (*c.knob)
+            env.push_back({c.knob, c.rules});
         smoke(env);
-        EXPECT_EQ(e2e::readFile(report), c.expected) << c.fail;
+        EXPECT_EQ(e2e::readFile(report), c.expected) << c.knob << "=" << c.rules;
     }
 }
 
+TEST(StandinLayer, FailureAfterTheCallRanReturnsItsCode) {
+    // The first write reached the device, so the launch squares the right
+    // input; only the reported status is the knob's.
+    e2e::RunResult r = smoke({{"CL_STANDIN_FAIL_AFTER", "clEnqueueWriteBuffer:1:-5"}});
+    EXPECT_NE(r.out.find("iteration 1: clEnqueueWriteBuffer -5\niteration 2: ok\n"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(StandinLayer, UnusableKnobStopsTheProgram) {
-    for (const char* knob : {"CL_STANDIN_FAIL=clFinish", "CL_STANDIN_FP_CONFIG_CLEAR=x"}) {
-        std::string text = knob;
-        std::size_t eq = text.find('=');
-        e2e::RunResult r = smoke({{text.substr(0, eq), text.substr(eq + 1)}});
-        EXPECT_EQ(r.status, 2) << knob;
-        EXPECT_EQ(r.err, "cl-standin: cannot use " + text + "\n");
+    const std::string unknownCall =
+        "cl-standin: CL_STANDIN_FAIL or CL_STANDIN_FAIL_AFTER names a call the layer cannot fail\n";
+    struct Case {
+        const char* name;
+        const char* value;
+        std::string err;
+    } cases[] = {
+        {"CL_STANDIN_FAIL", "clFinish", "cl-standin: cannot use CL_STANDIN_FAIL=clFinish\n"},
+        {"CL_STANDIN_FP_CONFIG_CLEAR", "x",
+         "cl-standin: cannot use CL_STANDIN_FP_CONFIG_CLEAR=x\n"},
+        {"CL_STANDIN_FAIL", "clFnish:1:-5", unknownCall},
+        // A creation call has no status to replace once it has run.
+        {"CL_STANDIN_FAIL_AFTER", "clCreateBuffer:1:-5", unknownCall},
+    };
+    for (const Case& c : cases) {
+        e2e::RunResult r = smoke({{c.name, c.value}});
+        EXPECT_EQ(r.status, 2) << c.name << "=" << c.value;
+        EXPECT_EQ(r.err, c.err) << c.name << "=" << c.value;
     }
 }
 
