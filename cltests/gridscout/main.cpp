@@ -60,9 +60,13 @@ int main(int argc, char** argv) {
                CL_SUCCESS, "main", 321);
     PrintResults(testcase, results);
 
-    CheckError(clReleaseKernel(kernel) | clReleaseProgram(program), CL_SUCCESS, "main", 352);
-    CheckError(clReleaseMemObject(buffer) | clReleaseCommandQueue(queue) |
-                   clReleaseContext(context),
-               CL_SUCCESS, "main", 359);
+    // One statement per release: the operands of | may be evaluated in any order.
+    cl_int released = clReleaseKernel(kernel);
+    released |= clReleaseProgram(program);
+    CheckError(released, CL_SUCCESS, "main", 352);
+    released = clReleaseMemObject(buffer);
+    released |= clReleaseCommandQueue(queue);
+    released |= clReleaseContext(context);
+    CheckError(released, CL_SUCCESS, "main", 359);
     return 0;
 }

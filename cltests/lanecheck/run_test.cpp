@@ -55,7 +55,10 @@ void RunBuiltKernel(cl_context context, cl_command_queue queue, cl_program progr
         err = clEnqueueReadBuffer(queue, resultBuffer, CL_TRUE, 0, item.byteSize, output, 0,
                                   nullptr, nullptr);
 
-    if (err == CL_SUCCESS && CompareValues(input, output, elementMap) == 1)
+    // The comparison runs whatever happened, so its line about the host's
+    // sizes heads every copy verdict; after a failed call it cannot count.
+    const int copied = CompareValues(input, output, elementMap);
+    if (err == CL_SUCCESS && copied == 1)
         std::printf("Values copied sucessfully.\n");
     else
         std::printf("Values cannot copied as expected.\n");

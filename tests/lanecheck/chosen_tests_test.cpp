@@ -80,28 +80,28 @@ TEST(ChosenTests, KernelsThatBuildAreRunAndTheirCopiesChecked) {
 }
 
 // A failed call after the build, or a wrong copy, gives the variant the
-// not-copied verdict; what was created is released all the same.
+// not-copied verdict, after the comparison's line as ever; what was created
+// is released all the same.
 TEST(ChosenTests, FailedCallsOrAWrongCopyMeanNotCopied) {
     struct Case {
         const char* knob;
         const char* value;
-        std::string firstVerdict;
     } cases[] = {
-        {"CL_STANDIN_FAIL", "clCreateBuffer:1:-61", notCopied},
-        {"CL_STANDIN_FAIL", "clCreateBuffer:2:-61", notCopied},
-        {"CL_STANDIN_FAIL", "clCreateKernel:1:-46", notCopied},
-        {"CL_STANDIN_FAIL", "clSetKernelArg:1:-49", notCopied},
-        {"CL_STANDIN_FAIL", "clSetKernelArg:2:-50", notCopied},
-        {"CL_STANDIN_FAIL", "clEnqueueNDRangeKernel:1:-5", notCopied},
-        {"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5", notCopied},
-        {"CL_STANDIN_CORRUPT_READ", "1:31:ff", sizeLine + notCopied},
+        {"CL_STANDIN_FAIL", "clCreateBuffer:1:-61"},
+        {"CL_STANDIN_FAIL", "clCreateBuffer:2:-61"},
+        {"CL_STANDIN_FAIL", "clCreateKernel:1:-46"},
+        {"CL_STANDIN_FAIL", "clSetKernelArg:1:-49"},
+        {"CL_STANDIN_FAIL", "clSetKernelArg:2:-50"},
+        {"CL_STANDIN_FAIL", "clEnqueueNDRangeKernel:1:-5"},
+        {"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"},
+        {"CL_STANDIN_CORRUPT_READ", "1:31:ff"},
     };
     const Chosen test = {0, 0, 4};
     for (const Case& c : cases) {
         std::string live;
         e2e::RunResult r = RunChosen({test}, {{c.knob, c.value}}, &live);
         EXPECT_EQ(r.status, 1) << c.value;
-        EXPECT_TRUE(MatchesPieces(r.out, {Title(test), Compiled(test, 1), c.firstVerdict,
+        EXPECT_TRUE(MatchesPieces(r.out, {Title(test), Compiled(test, 1), sizeLine + notCopied,
                                           Compiled(test, 2), copied, "FAILED\n", Totals(0, 1, 1)}))
             << c.value;
         EXPECT_TRUE(AllReleased(live)) << c.value;
