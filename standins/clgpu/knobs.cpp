@@ -125,6 +125,8 @@ Knobs readKnobs() {
             bad("CL_STANDIN_CORRUPT_READ", v);
     if (const char* v = std::getenv("CL_STANDIN_LIVE_REPORT"))
         knobs.liveReport = v;
+    if (const char* v = std::getenv("CL_STANDIN_TRACE"))
+        knobs.trace = v;
     return knobs;
 }
 

@@ -33,6 +33,7 @@ struct Knobs {
     std::vector<FailRule> failuresAfter;
     std::vector<CorruptRule> corruptions;
     std::string liveReport; // CL_STANDIN_LIVE_REPORT: file for the object counts at exit
+    std::string trace;      // CL_STANDIN_TRACE: file for the names of the calls, in order
 };
 
 // Parsers, each false on text it cannot take whole.

@@ -89,6 +89,7 @@ struct State {
     std::atomic<unsigned long> calls[CallCount] = {};
     std::atomic<long> created[KindCount] = {};
     std::atomic<long> live[KindCount] = {};
+    std::FILE* trace = nullptr; // CL_STANDIN_TRACE: every wrapped call's name, in order
 
     ~State() {
         if (knobs.liveReport.empty())
@@ -112,7 +113,12 @@ struct Call {
     int id;
     unsigned long n;
 
-    explicit Call(int id) : id(id), n(++state->calls[id]) {}
+    explicit Call(int id) : id(id), n(++state->calls[id]) {
+        if (state->trace) {
+            std::fprintf(state->trace, "%s\n", callNames[id]);
+            std::fflush(state->trace);
+        }
+    }
     bool failsBefore(int& code) const { return matches(state->knobs.failures, code); }
     bool failsAfter(int& code) const { return matches(state->knobs.failuresAfter, code); }
 
@@ -331,6 +337,10 @@ CL_API_ENTRY cl_int CL_API_CALL clInitLayer(cl_uint num_entries,
     layer = next;
     static State s{standin::readKnobs()};
     state = &s;
+    if (!s.knobs.trace.empty() && !(s.trace = std::fopen(s.knobs.trace.c_str(), "w"))) {
+        std::fprintf(stderr, "cl-standin: cannot write %s\n", s.knobs.trace.c_str());
+        std::exit(2);
+    }
     if (!rulesNameWrappedCalls(s.knobs.failures, false) ||
         !rulesNameWrappedCalls(s.knobs.failuresAfter, true)) {
         std::fprintf(stderr, "cl-standin: CL_STANDIN_FAIL or CL_STANDIN_FAIL_AFTER names a call "

@@ -132,6 +132,19 @@ TEST(StandinLayer, LiveReportCountsEveryObject) {
     }
 }
 
+TEST(StandinLayer, TraceNamesEveryCallInOrder) {
+    std::string trace = e2e::makeTempDir("standin") + "/trace";
+    smoke({{"CL_STANDIN_TRACE", trace}});
+    std::vector<std::string> calls = e2e::lines(e2e::readFile(trace));
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+              (std::vector<std::string>{"clGetPlatformIDs", "clGetDeviceIDs", "clGetDeviceInfo"}));
+    EXPECT_EQ(
+        std::vector<std::string>(calls.end() - 5, calls.end()),
+        (std::vector<std::string>{"clReleaseMemObject", "clReleaseMemObject", "clReleaseKernel",
+                                  "clReleaseProgram", "clReleaseContext"}));
+}
+
 TEST(StandinLayer, FailureAfterTheCallRanReturnsItsCode) {
     // The first write reached the device, so the launch squares the right
     // input; only the reported status is the knob's.
