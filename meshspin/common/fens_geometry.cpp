@@ -17,8 +17,10 @@ void FENS_Func_BoundingSphere(const float* vertices, int count, float* centreX, 
                               float* centreZ, float* radius) {
     const int n = count / 3;
     if (count < 3) {
-        // No whole vertex: the centre is 0 / 0.
-        *centreX = *centreY = *centreZ = std::numeric_limits<float>::quiet_NaN();
+        // No whole vertex: the centre is 0 / n, not a number for n = 0 (a
+        // negative count gives -0).
+        *centreX = *centreY = *centreZ =
+            n == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.0f / static_cast<float>(n);
         *radius = 0;
         return;
     }

@@ -37,6 +37,13 @@ TEST(Geometry, BoundingSphere) {
     FENS_Func_BoundingSphere(corners, 2, &x, &y, &z, &radius);
     EXPECT_TRUE(std::isnan(x) && std::isnan(y) && std::isnan(z));
     EXPECT_EQ(radius, 0);
+
+    // A negative count of whole vertices: the centre is 0 / n, that is -0.
+    radius = -1;
+    FENS_Func_BoundingSphere(corners, -3, &x, &y, &z, &radius);
+    for (float coordinate : {x, y, z})
+        EXPECT_TRUE(coordinate == 0 && std::signbit(coordinate)) << coordinate;
+    EXPECT_EQ(radius, 0);
 }
 
 TEST(Geometry, BoundingBoxAlwaysHoldsTheOrigin) {
