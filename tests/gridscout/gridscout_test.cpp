@@ -62,14 +62,23 @@ TEST(GridScout, PrintsTheIdsOfEachTestcase) {
     };
     for (const Case& c : cases) {
         std::string name = c.args.empty() ? "(none)" : c.args[0];
-        std::string live = e2e::makeTempDir("gridscout") + "/live.txt";
-        e2e::RunResult r = GridScout(c.args, {{"CL_STANDIN_LIVE_REPORT", live}});
+        std::string dir = e2e::makeTempDir("gridscout");
+        std::string live = dir + "/live.txt", trace = dir + "/trace.txt";
+        e2e::RunResult r =
+            GridScout(c.args, {{"CL_STANDIN_LIVE_REPORT", live}, {"CL_STANDIN_TRACE", trace}});
         EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
         EXPECT_EQ(r.out, head + steps + c.ids) << name;
         std::string report = e2e::readFile(live);
         EXPECT_NE(report.find("program created=1 live=0"), std::string::npos) << report;
         for (const std::string& line : e2e::lines(report))
             EXPECT_NE(line.find("live=0"), std::string::npos) << name << ": " << line;
+        const std::vector<std::string> calls = e2e::lines(e2e::readFile(trace));
+        ASSERT_GE(calls.size(), 5u);
+        EXPECT_EQ(
+            std::vector<std::string>(calls.end() - 5, calls.end()),
+            (std::vector<std::string>{"clReleaseKernel", "clReleaseProgram", "clReleaseMemObject",
+                                      "clReleaseCommandQueue", "clReleaseContext"}))
+            << name;
     }
 }
 
