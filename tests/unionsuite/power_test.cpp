@@ -1,10 +1,10 @@
 // The power family: its per-member table (bound, iterations, compared
 // elements), kernel texts, reference, comparison and mismatch lines, and
 // each of its 42 runners called directly on the device.
+#include "family_case.h"
 #include "power.h"
 #include "power_family.h"
 #include "sequence.h"
-#include "union_test.h"
 
 #include <gtest/gtest.h>
 
@@ -77,33 +77,7 @@ TEST(PowerMembers, BoundIterationsAndComparedElementsOfEach) {
     EXPECT_EQ(PowerFamily::comparedElements(Shape::vector3, 3, 0), 0);
 }
 
-// A power test object with its host arrays, all zero until a case sets
-// lanes; its compare step as the device iteration runs it.
-template <Shape S, int V> struct PowerCase {
-    using Test = unionsuite::UnionTest<PowerFamily, S, V>;
-    Test test{cl::Program(), cl::Context(), nullptr};
-
-    PowerCase() {
-        test.inputA = unionsuite::zeroedArray<typename Test::InputA>(256);
-        test.output = unionsuite::zeroedArray<typename Test::Result>(256);
-        test.expected = unionsuite::zeroedArray<typename Test::Result>(10);
-    }
-    void setX(int element, int lane, int x) {
-        unionsuite::storeIntLane(test.inputA[element].bytes, unionsuite::elementType(V), lane, x);
-    }
-    void set(int element, int lane, float e, float o) {
-        unionsuite::storeFloatLane(test.expected[element].bytes, lane, e);
-        unionsuite::storeFloatLane(test.output[element].bytes, lane, o);
-    }
-    // The mismatch line written, "" when the iteration passed.
-    std::string compare() {
-        testing::internal::CaptureStdout();
-        const bool passed = unionsuite::compareStep(test);
-        const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(passed, line.empty()) << line;
-        return line;
-    }
-};
+template <Shape S, int V> using PowerCase = FamilyCase<PowerFamily, S, V>;
 
 // Whether device value o passes against expected value e in lane 0 of
 // element 0 of a member's test object.
@@ -246,6 +220,10 @@ std::string padded(const std::string& content, int blanks) {
 }
 
 TEST(PowerKernelSource, NotableLinesOfTheTexts) {
+    const std::string spacedHead = "__kernel void power(__global const union InputA* a, __global "
+                                   "union Result* c, int iNumElements)";
+    const std::string scalarStatement =
+        "        c[tid].r = pow(convert_float(a[tid].a),convert_float(tid));";
     const struct {
         Shape shape;
         int variant;
@@ -254,9 +232,7 @@ TEST(PowerKernelSource, NotableLinesOfTheTexts) {
         std::string text;
     } rows[] = {
         {Shape::arrays, 1, 36, 1, padded("#ifndef _TYPES_H_", 113)},
-        {Shape::arrays, 1, 36, 26,
-         "__kernel void power(__global const union InputA* a, __global union Result* c, int "
-         "iNumElements)"},
+        {Shape::arrays, 1, 36, 26, spacedHead},
         {Shape::arrays, 1, 36, 33,
          padded("    for (int i = 0; i < sizeof(c[tid].r) / sizeof(c[tid].r[0]); ++i) {", 60)},
         {Shape::arrays, 1, 36, 34,
@@ -265,19 +241,15 @@ TEST(PowerKernelSource, NotableLinesOfTheTexts) {
         {Shape::arrays, 5, 36, 11, padded("    char a[4];", 119)},
         {Shape::scalar, 3, 36, 2, padded("#define _TYPES2_H_", 115)},
         {Shape::scalar, 3, 36, 21, padded("    short z;", 117)},
-        {Shape::scalar, 3, 36, 26,
-         "__kernel void power(__global const union InputA* a, __global union Result* c, int "
-         "iNumElements)"},
+        {Shape::scalar, 3, 36, 26, spacedHead},
         {Shape::scalar, 3, 36, 33, padded("", 131)},
-        {Shape::scalar, 3, 36, 34,
-         "        c[tid].r = pow(convert_float(a[tid].a),convert_float(tid));"},
+        {Shape::scalar, 3, 36, 34, scalarStatement},
         {Shape::scalar, 3, 36, 35, padded("", 130)},
         {Shape::scalar, 2, 42, 1, padded("#ifndef _TYPES4_H_", 113)},
         {Shape::scalar, 2, 42, 13, padded("     int z;", 74)},
         {Shape::scalar, 2, 42, 28, padded("     short l;", 74)},
         {Shape::scalar, 2, 42, 31, padded("#endif // _TYPES_H_", 111)},
-        {Shape::scalar, 2, 42, 40,
-         "        c[tid].r = pow(convert_float(a[tid].a),convert_float(tid));"},
+        {Shape::scalar, 2, 42, 40, scalarStatement},
         {Shape::vector16, 4, 36, 1, padded("#ifndef _TYPES8_H_", 113)},
         {Shape::vector16, 4, 36, 11, padded("    ushort16 a;", 119)},
         {Shape::vector16, 4, 36, 12, padded("    float16 h;", 115)},
