@@ -54,9 +54,11 @@ TEST(UlpTest, BoundOfTwoUnits) {
         EXPECT_EQ(unionsuite::ulpLaneFails(row.e, row.o, 2, false), row.fails) << row.what;
 }
 
-TEST(UlpTest, FiniteFormLetsNonFiniteDeviceValuesPass) {
-    EXPECT_FALSE(unionsuite::ulpLaneFails(1.0f, nan, 128, true));
+// Decided: the finite form lets an infinite device value pass, not a NaN.
+TEST(UlpTest, FiniteFormLetsInfiniteDeviceValuesPass) {
+    EXPECT_TRUE(unionsuite::ulpLaneFails(1.0f, nan, 128, true));
     EXPECT_FALSE(unionsuite::ulpLaneFails(1.0f, inf, 128, true));
+    EXPECT_FALSE(unionsuite::ulpLaneFails(1.0f, -inf, 128, true));
     EXPECT_FALSE(unionsuite::ulpLaneFails(1.0f, ulpStep(1.0f, 128), 128, true));
     EXPECT_TRUE(unionsuite::ulpLaneFails(1.0f, ulpStep(1.0f, 129), 128, true));
 }

@@ -5,6 +5,7 @@
 #include "compare.h"
 #include "copy.h"
 #include "host_fp.h"
+#include "power.h"
 
 #include <ostream>
 
@@ -19,11 +20,13 @@ const FamilyRunners* const sequence[] = {
 };
 
 constexpr int suiteTotal = 210;
-constexpr int notRunButPassed = 42; // the power family
+constexpr int notRunButPassed = 42; // the power family, held below
 constexpr int roundTowardZero = 4;
 constexpr int singlePrecision = 6;
 
 } // namespace
+
+const FamilyRunners& heldNotRun = powerRunners;
 
 bool probeGpu(cl_device_fp_config& config) {
     cl_platform_id platform = nullptr;

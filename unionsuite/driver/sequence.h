@@ -2,6 +2,8 @@
 // and the totals.
 #pragma once
 
+#include "members.h"
+
 #include <CL/cl.h>
 
 #include <iosfwd>
@@ -18,6 +20,9 @@ void matchDeviceFloatingPoint(cl_device_fp_config config);
 
 // Calls every runner of the sequence in order; the sum of their results.
 int runSequence();
+
+// The power family's runners, held but never called.
+extern const FamilyRunners& heldNotRun;
 
 // The three totals lines, the power family counted as passed.
 void writeTotals(std::ostream& out, int sequencePassed);

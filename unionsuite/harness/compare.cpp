@@ -45,7 +45,7 @@ float ulpStep(float value, std::int32_t steps) {
 bool ulpLaneFails(float e, float o, int ulps, bool finiteOnly) {
     if (!finite(e))
         return false;
-    if (finiteOnly && !finite(o))
+    if (finiteOnly && std::isinf(o))
         return false;
     if (std::isnan(o))
         return true;

@@ -21,9 +21,9 @@ float referenceFlush(float value);
 float ulpStep(float value, std::int32_t steps);
 
 // ULP test of one lane with bound `ulps`: true when device value `o` fails
-// against expected value `e`. A NaN or infinite e never fails. In the finite
-// form (`finiteOnly`) a NaN or infinite o never fails either; otherwise a NaN
-// o fails, and so does an o whose sign differs from a non-zero e.
+// against expected value `e`. A NaN or infinite e never fails. A NaN o fails,
+// and so does an o whose sign differs from a non-zero e; in the finite form
+// (`finiteOnly`) an infinite o never fails.
 bool ulpLaneFails(float e, float o, int ulps, bool finiteOnly);
 
 enum class Comparison {

@@ -56,7 +56,7 @@ struct Mismatch {
 struct FamilyDefaults {
     static constexpr int inputs = 1;
     static constexpr RunWord runWord = RunWord::verdictSoFar;
-    static constexpr bool finiteForm = false; // ULP test: non-finite o passes
+    static constexpr bool finiteForm = false; // true: the ULP test passes an infinite o
     static constexpr const char* bannerDots(Shape, int variant) { return "..."; }
     static constexpr int iterations(Shape, int variant) { return 10; }
     static constexpr int comparedElements(Shape, int variant, int numElements) {
