@@ -18,9 +18,40 @@ namespace {
 using unionsuite::FloorFamily;
 using unionsuite::Shape;
 
-template <Shape S, int V> using FloorTest = unionsuite::UnionTest<FloorFamily, S, V>;
-
 const float nan = std::numeric_limits<float>::quiet_NaN();
+
+// A floor test object of one member with its host arrays, all lanes zero.
+template <Shape S, int V = 1> struct FloorMember {
+    using Test = unionsuite::UnionTest<FloorFamily, S, V>;
+    Test test{cl::Program(), cl::Context(), nullptr};
+
+    FloorMember() {
+        test.inputA = unionsuite::zeroedArray<typename Test::InputA>(256);
+        test.output = unionsuite::zeroedArray<typename Test::Result>(256);
+        test.expected = unionsuite::zeroedArray<typename Test::Result>(10);
+    }
+    std::vector<float> expectedLanes(int element) const {
+        std::vector<float> lanes;
+        for (int k = 0; k < unionsuite::shapeInfo(S).lanes; ++k)
+            lanes.push_back(unionsuite::floatLane(test.expected[element].bytes, k));
+        return lanes;
+    }
+    // Expected and device lanes of one element, for a comparison.
+    void set(int element, const std::vector<float>& expected, const std::vector<float>& device) {
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            unionsuite::storeFloatLane(test.expected[element].bytes, k, expected[k]);
+            unionsuite::storeFloatLane(test.output[element].bytes, k, device[k]);
+        }
+    }
+    // The mismatch line the comparison writes, "" when the iteration passed.
+    std::string compare() {
+        testing::internal::CaptureStdout();
+        const bool passed = unionsuite::compareStep(test);
+        const std::string line = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(passed, line.empty()) << line;
+        return line;
+    }
+};
 
 // ---- Kernel texts ----
 
@@ -126,21 +157,19 @@ template <Shape S, int V> void expectFillAndReference() {
     for (int i = 0; i <= 10 * perElement; ++i)
         calls.push_back(std::rand());
 
-    FloorTest<S, V> test(cl::Program(), cl::Context(), nullptr);
-    test.inputA = unionsuite::zeroedArray<typename FloorTest<S, V>::InputA>(256);
-    test.expected = unionsuite::zeroedArray<typename FloorTest<S, V>::Result>(10);
+    FloorMember<S, V> member;
     std::srand(11);
-    test.fillInputs();
-    test.computeExpected();
+    member.test.fillInputs();
+    member.test.computeExpected();
     EXPECT_EQ(std::rand(), calls[10 * perElement]) << "draws of one iteration";
     for (int e = 0; e < 10; ++e) {
         const std::vector<int> element(calls.begin() + e * perElement,
                                        calls.begin() + (e + 1) * perElement);
+        std::vector<float> lanesAfterFill;
         for (int k = 0; k < lanes; ++k)
-            EXPECT_EQ(unionsuite::floatLane(test.expected[e].bytes, k),
-                      laneAfterFill(element, V, k))
-                << unionsuite::shapeInfo(S).word << " variant " << V << " element " << e << " lane "
-                << k;
+            lanesAfterFill.push_back(laneAfterFill(element, V, k));
+        EXPECT_EQ(member.expectedLanes(e), lanesAfterFill)
+            << unionsuite::shapeInfo(S).word << " variant " << V << " element " << e;
     }
 }
 
@@ -153,20 +182,14 @@ TEST(FloorFill, TwoDrawsPerLaneAndTheLanesTheyLeave) {
 
 // The expected lanes of element 0 after a fill from scripted draws.
 template <Shape S, int V> std::vector<float> expectedFrom(std::vector<int> draws) {
-    const int lanes = unionsuite::shapeInfo(S).lanes;
-    draws.resize(2 * lanes, 0);
+    draws.resize(2 * unionsuite::shapeInfo(S).lanes, 0);
     std::size_t next = 0;
-    FloorTest<S, V> test(cl::Program(), cl::Context(), nullptr);
-    test.inputA = unionsuite::zeroedArray<typename FloorTest<S, V>::InputA>(256);
-    test.expected = unionsuite::zeroedArray<typename FloorTest<S, V>::Result>(10);
-    unionsuite::fillLanes(test.inputA[0].bytes, nullptr, FloorTest<S, V>::elementBytes, 1, S,
+    FloorMember<S, V> member;
+    unionsuite::fillLanes(member.test.inputA[0].bytes, nullptr, member.test.elementBytes, 1, S,
                           unionsuite::elementType(V), 1, [&] { return draws.at(next++); });
-    test.numElements = 1;
-    test.computeExpected();
-    std::vector<float> expected;
-    for (int k = 0; k < lanes; ++k)
-        expected.push_back(unionsuite::floatLane(test.expected[0].bytes, k));
-    return expected;
+    member.test.numElements = 1;
+    member.test.computeExpected();
+    return member.expectedLanes(0);
 }
 
 template <Shape S> std::vector<std::vector<float>> perVariant(const std::vector<int>& draws) {
@@ -228,46 +251,20 @@ TEST(FloorFill, WorkedExamples) {
 
 // ---- Comparisons and mismatch lines ----
 
-// A floor test object with its host arrays, every lane zero (so every
-// element matches) until a case sets some.
-template <Shape S> struct FloorCase {
-    FloorTest<S, 1> test{cl::Program(), cl::Context(), nullptr};
-
-    FloorCase() {
-        test.inputA = unionsuite::zeroedArray<typename FloorTest<S, 1>::InputA>(256);
-        test.output = unionsuite::zeroedArray<typename FloorTest<S, 1>::Result>(256);
-        test.expected = unionsuite::zeroedArray<typename FloorTest<S, 1>::Result>(10);
-    }
-    void set(int element, const std::vector<float>& expected, const std::vector<float>& device) {
-        for (std::size_t lane = 0; lane < expected.size(); ++lane) {
-            unionsuite::storeFloatLane(test.expected[element].bytes, lane, expected[lane]);
-            unionsuite::storeFloatLane(test.output[element].bytes, lane, device[lane]);
-        }
-    }
-    // The mismatch line written, "" when the iteration passed.
-    std::string compare() {
-        testing::internal::CaptureStdout();
-        const bool passed = unionsuite::compareStep(test);
-        const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(passed, line.empty()) << line;
-        return line;
-    }
-};
-
 TEST(FloorExact, ArraysReportsTheFirstDifferingLaneWithTwoBlanks) {
-    FloorCase<Shape::arrays> c;
+    FloorMember<Shape::arrays> c;
     c.set(0, {1, 2, 3, 4}, {1, 2, 30, 40});
     c.set(6, {5, 5, 5, 5}, {0, 0, 0, 0});
     EXPECT_EQ(c.compare(), "  c:3 ocl:30\n");
 
     // Values 128 apart near 1.3e9 print alike and still differ.
-    FloorCase<Shape::arrays> close;
+    FloorMember<Shape::arrays> close;
     close.set(2, {0, 1322770048.0f, 0, 0}, {0, 1322770176.0f, 0, 0});
     EXPECT_EQ(close.compare(), "  c:1.32277e+09 ocl:1.32277e+09\n");
 }
 
 TEST(FloorExact, ScalarReportsTheFirstDifferingElement) {
-    FloorCase<Shape::scalar> c;
+    FloorMember<Shape::scalar> c;
     c.set(0, {0}, {-0.0f});
     c.set(9, {-19}, {-19});
     EXPECT_EQ(c.compare(), "");
@@ -277,7 +274,7 @@ TEST(FloorExact, ScalarReportsTheFirstDifferingElement) {
 }
 
 TEST(FloorAnyLane, OneEqualLaneSavesTheElement) {
-    FloorCase<Shape::vector3> v3;
+    FloorMember<Shape::vector3> v3;
     v3.set(1, {1, 2, 3}, {9, 9, 3});
     v3.set(2, {1, 2, 3}, {nan, 2, nan});
     EXPECT_EQ(v3.compare(), "");
@@ -287,22 +284,22 @@ TEST(FloorAnyLane, OneEqualLaneSavesTheElement) {
         expected.push_back(static_cast<float>(lane));
         lastEqual.push_back(lane == 15 ? 15.0f : -1.0f);
     }
-    FloorCase<Shape::vector16> v16;
+    FloorMember<Shape::vector16> v16;
     v16.set(0, expected, lastEqual);
     EXPECT_EQ(v16.compare(), "");
 }
 
 TEST(FloorAnyLane, AnElementWithEveryLaneDifferentShowsLane0) {
-    FloorCase<Shape::vector4> v4;
+    FloorMember<Shape::vector4> v4;
     v4.set(4, {-19, 1, 2, 3}, {0, 0, 0, 0});
     v4.set(6, {5, 5, 5, 5}, {6, 6, 6, 6});
     EXPECT_EQ(v4.compare(), "c:-19 ocl:0\n");
 
-    FloorCase<Shape::vector8> v8;
+    FloorMember<Shape::vector8> v8;
     v8.set(2, std::vector<float>(8, 3), std::vector<float>(8, nan));
     EXPECT_EQ(v8.compare(), "c:3 ocl:nan\n");
 
-    FloorCase<Shape::vector2> v2;
+    FloorMember<Shape::vector2> v2;
     v2.set(0, {patternOfOne, 4}, {1065353344.0f, 5});
     EXPECT_EQ(v2.compare(), "c:1.06535e+09 ocl:1.06535e+09\n");
 }

@@ -1,16 +1,16 @@
 // The floor family: kernel `_floor` takes the floor of the integer lanes of
 // InputA converted to float. A whole number is its own floor, so the host
-// reference applies none; exact test, and on the vector shapes one equal
-// lane is enough.
+// reference and the comparisons are the copy family's: e = x with no floor,
+// exact test, and on the vector shapes one equal lane is enough.
 #pragma once
 
-#include "family.h"
+#include "copy_family.h"
 
 #include <ostream>
 
 namespace unionsuite {
 
-struct FloorFamily : FamilyDefaults {
+struct FloorFamily : CopyFamily {
     static constexpr const char* kernelName = "_floor";
 
     // Each body line is padded to column 130 like the lines around it. The
@@ -25,12 +25,6 @@ struct FloorFamily : FamilyDefaults {
             return statementBody("c[tid].r = floor(" + convertFloat(shape) + "(a[tid].a));", 79,
                                  130);
         }
-    }
-
-    static float expected(const LaneInput& in) { return in.x; }
-
-    static constexpr Comparison comparison(Shape shape) {
-        return shapeInfo(shape).vector ? Comparison::anyLane : Comparison::exact;
     }
 
     static void writeMismatch(std::ostream& out, Shape shape, const Mismatch& m) {
