@@ -128,8 +128,8 @@ std::uint32_t patternOf(float value) {
 
 // Integer lane k of an element as the fill leaves it, from the element's
 // draws (call n is calls[n - 1]): with 4-byte lanes the pattern of the
-// float of call 2k + 2; narrower lanes keep their low bytes of the float
-// pattern of call 2 (lane 0) or of call 2k + 1 (lanes 1 and up).
+// float of call 2k + 2; narrower lanes keep the low bytes of the float
+// pattern of call 2 (lane 0) or of the draw of call 2k + 1 (lanes 1 and up).
 float laneAfterFill(const std::vector<int>& calls, int variant, int k) {
     const unionsuite::ElementType type = unionsuite::elementType(variant);
     if (type.width == 4) {
