@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const families[] = {"add", "copy"};
+const char* const families[] = {"add", "copy", "floor"};
 const char* const shapes[] = {"arrays",  "scalar",  "vector16", "vector2",
                               "vector3", "vector4", "vector8"};
 
@@ -27,8 +27,15 @@ std::vector<std::string> testNames() {
     return names;
 }
 
-// A copy mismatch line: two whole numbers in the stream's default format.
+// A copy or floor mismatch line: two whole numbers in the stream's default
+// format, after two blanks in the floor tests of the arrays and scalar shapes.
 const std::regex mismatchLine(R"(c:\d(\.\d+)?(e\+\d\d)? ocl:\d(\.\d+)?(e\+\d\d)?)");
+
+std::string mismatchPrefix(const std::string& name) {
+    const bool blanks =
+        name.rfind("floor_union_arrays", 0) == 0 || name.rfind("floor_union_scalar", 0) == 0;
+    return blanks ? "  " : "";
+}
 
 std::string banner(const std::string& name) {
     return "Running test " + name + "...";
@@ -120,18 +127,21 @@ TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
     EXPECT_EQ(r.err, "");
     const Output out = parse(r.out);
     EXPECT_EQ(out.order, testNames());
-    // The int and uint copy tests convert float bit patterns read as
-    // integers (0 or above 2^30), which a float cannot hold exactly: the host
-    // truncates where the device rounds up, so a lane that needs rounding
-    // differs in its last bit. The exact test (arrays, scalar) fails at such
-    // a lane; the any-lane test fails when every lane of an element differs,
-    // which happens within ten iterations for 2, 3 and 4 lanes but not for 8
-    // or 16. The 8- and 16-bit variants convert small integers exactly, and
-    // the addition tests stay within their 2-unit bound.
+    // The int and uint copy and floor tests convert float bit patterns read
+    // as integers (0 or above 2^30), which a float cannot hold exactly: the
+    // host truncates where the device rounds up, so a lane that needs
+    // rounding differs in its last bit (the floor of the whole number the
+    // device made is that number, and the host takes no floor). The exact
+    // test (arrays, scalar) fails at such a lane; the any-lane test fails
+    // when every lane of an element differs, which happens within ten
+    // iterations for 2, 3 and 4 lanes but not for 8 or 16. The 8- and 16-bit
+    // variants convert small integers exactly, and the addition tests stay
+    // within their 2-unit bound.
     std::vector<std::string> failing;
-    for (const char* shape : {"arrays", "scalar", "vector2", "vector3", "vector4"})
-        for (const char* variant : {"1", "2"})
-            failing.push_back(std::string("copy_union_") + shape + "_" + variant);
+    for (const char* family : {"copy", "floor"})
+        for (const char* shape : {"arrays", "scalar", "vector2", "vector3", "vector4"})
+            for (const char* variant : {"1", "2"})
+                failing.push_back(std::string(family) + "_union_" + shape + "_" + variant);
     int failed = 0;
     for (const std::string& name : testNames()) {
         const std::vector<std::string>& lines = out.tests.at(name);
@@ -145,8 +155,10 @@ TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
         int iteration = 0;
         bool failedSoFar = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].rfind("c:", 0) == 0) {
-                EXPECT_TRUE(std::regex_match(lines[i], mismatchLine)) << name << ": " << lines[i];
+            const std::string prefix = mismatchPrefix(name);
+            if (lines[i].rfind(prefix + "c:", 0) == 0) {
+                EXPECT_TRUE(std::regex_match(lines[i].substr(prefix.size()), mismatchLine))
+                    << name << ": " << lines[i];
                 failedSoFar = true;
                 ASSERT_LT(i + 1, lines.size()) << name;
                 EXPECT_EQ(lines[i + 1].rfind("RUN ", 0), 0u) << name;
@@ -160,8 +172,8 @@ TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
         EXPECT_EQ(iteration, 10) << name;
         EXPECT_TRUE(failedSoFar) << name;
     }
-    EXPECT_EQ(failed, 10);
-    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size()) - 10 + 42));
+    EXPECT_EQ(failed, 20);
+    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size()) - 20 + 42));
 }
 
 TEST_F(Suite, OpenClErrorsEndOnlyTheirTestAndReleaseEverything) {

@@ -4,6 +4,7 @@
 #include "add.h"
 #include "compare.h"
 #include "copy.h"
+#include "floor.h"
 #include "host_fp.h"
 #include "power.h"
 
@@ -17,6 +18,7 @@ namespace {
 const FamilyRunners* const sequence[] = {
     &addRunners,
     &copyRunners,
+    &floorRunners,
 };
 
 constexpr int suiteTotal = 210;
