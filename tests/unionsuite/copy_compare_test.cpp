@@ -2,7 +2,7 @@
 // test on arrays and scalar, the any-lane test on the vector shapes, and
 // the mismatch line they write.
 #include "copy_family.h"
-#include "union_test.h"
+#include "host_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +16,8 @@ using unionsuite::Shape;
 
 const float nan = std::numeric_limits<float>::quiet_NaN();
 
-// A copy test object with its host arrays, all lanes zero (so every element
-// matches) until a case sets some.
-template <Shape S> struct CopyCase {
-    unionsuite::UnionTest<unionsuite::CopyFamily, S, 1> test{cl::Program(), cl::Context(), nullptr};
-
-    CopyCase() {
-        test.inputA = unionsuite::zeroedArray<typename decltype(test)::InputA>(256);
-        test.output = unionsuite::zeroedArray<typename decltype(test)::Result>(256);
-        test.expected = unionsuite::zeroedArray<typename decltype(test)::Result>(10);
-    }
-    void set(int element, const std::vector<float>& expected, const std::vector<float>& device) {
-        for (std::size_t lane = 0; lane < expected.size(); ++lane) {
-            unionsuite::storeFloatLane(test.expected[element].bytes, lane, expected[lane]);
-            unionsuite::storeFloatLane(test.output[element].bytes, lane, device[lane]);
-        }
-    }
-    // The mismatch line written, "" when the iteration passed.
-    std::string compare() {
-        testing::internal::CaptureStdout();
-        const bool passed = unionsuite::compareStep(test);
-        const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(passed, line.empty()) << line;
-        return line;
-    }
-};
+template <Shape S>
+using CopyCase = unionsuite_test::HostArrays<unionsuite::UnionTest<unionsuite::CopyFamily, S, 1>>;
 
 TEST(CopyAnyLane, OneEqualLaneIsEnough) {
     const struct {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -12,7 +14,7 @@
 
 namespace {
 
-const char* const families[] = {"add", "copy"};
+const char* const families[] = {"add", "copy", "multiply"};
 const char* const shapes[] = {"arrays",  "scalar",  "vector16", "vector2",
                               "vector3", "vector4", "vector8"};
 
@@ -27,11 +29,9 @@ std::vector<std::string> testNames() {
     return names;
 }
 
-// A copy mismatch line: two whole numbers in the stream's default format.
-const std::regex mismatchLine(R"(c:\d(\.\d+)?(e\+\d\d)? ocl:\d(\.\d+)?(e\+\d\d)?)");
-
+// The multiply tests of the arrays shape end their banner in two full stops.
 std::string banner(const std::string& name) {
-    return "Running test " + name + "...";
+    return "Running test " + name + (name.rfind("multiply_union_arrays_", 0) == 0 ? ".." : "...");
 }
 
 std::vector<std::string> runLines(int from, int to, const char* word) {
@@ -58,8 +58,9 @@ Output parse(const std::string& out) {
     std::vector<std::string>* current = &parsed.totals;
     for (const std::string& line : e2e::lines(out)) {
         const std::string prefix = "Running test ";
-        if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + 3) {
-            const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 3);
+        if (line.rfind(prefix, 0) == 0) {
+            std::string name = line.substr(prefix.size());
+            name.erase(name.find_last_not_of('.') + 1);
             EXPECT_EQ(line, banner(name));
             parsed.order.push_back(name);
             current = &parsed.tests[name];
@@ -73,12 +74,91 @@ Output parse(const std::string& out) {
     return parsed;
 }
 
+// Checks one mismatch line of a test expected to fail.
+using LineCheck = std::function<void(const std::string& name, const std::string& line)>;
+
+// A copy test under round toward zero: two whole numbers in the stream's
+// default format.
+void copyRoundingLine(const std::string& name, const std::string& line) {
+    static const std::regex form(R"(c:\d(\.\d+)?(e\+\d\d)? ocl:\d(\.\d+)?(e\+\d\d)?)");
+    EXPECT_TRUE(std::regex_match(line, form)) << name << ": " << line;
+}
+
+// A multiply test under round toward zero: two large products a few units
+// apart, so equal or nearly so in six digits.
+void multiplyRoundingLine(const std::string& name, const std::string& line) {
+    static const std::regex form(R"(  c:(\d(\.\d+)?e\+\d\d) ocl:(\d(\.\d+)?e\+\d\d))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, form)) << name << ": " << line;
+    const double e = std::stod(m[1]), o = std::stod(m[3]);
+    EXPECT_LT(std::fabs(e - o), 1e-5 * e) << name << ": " << line;
+}
+
+// A multiply test whose reference flushed a denormal y: an expected zero
+// against the device's non-zero product of x (at most 65535 in magnitude)
+// and that y.
+void flushedProductLine(const std::string& name, const std::string& line) {
+    static const std::regex form(R"(  c:-?0 ocl:(-?\d(\.\d+)?e-\d\d))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, form)) << name << ": " << line;
+    const double o = std::fabs(std::stod(m[1]));
+    EXPECT_GT(o, 0.0) << name << ": " << line;
+    EXPECT_LT(o, 65535.0 * FLT_MIN) << name << ": " << line;
+}
+
+// The lines of a test that failed: each failed iteration its mismatch line,
+// then its RUN line; from the first failure on every RUN line says FAILED!.
+void expectFailedRuns(const std::string& name, const std::vector<std::string>& lines,
+                      const LineCheck& check) {
+    int iteration = 0;
+    bool failedSoFar = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("RUN ", 0) != 0) {
+            check(name, lines[i]);
+            failedSoFar = true;
+            ASSERT_LT(i + 1, lines.size()) << name;
+            EXPECT_EQ(lines[i + 1].rfind("RUN ", 0), 0u) << name;
+            continue;
+        }
+        ++iteration;
+        EXPECT_EQ(lines[i], runLines(iteration, iteration, failedSoFar ? "FAILED!" : "PASSED")[0])
+            << name;
+    }
+    EXPECT_EQ(iteration, 10) << name;
+    EXPECT_TRUE(failedSoFar) << name;
+}
+
+// Exactly the tests named in `failing` fail, each with its lines' form; every
+// other test passes all ten iterations; the totals count them.
+void expectVerdicts(const Output& out, const std::map<std::string, LineCheck>& failing) {
+    for (const std::string& name : testNames()) {
+        const std::vector<std::string>& lines = out.tests.at(name);
+        const auto f = failing.find(name);
+        if (f == failing.end())
+            EXPECT_EQ(lines, runLines(1, 10, "PASSED")) << name;
+        else
+            expectFailedRuns(name, lines, f->second);
+    }
+    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size() - failing.size()) + 42));
+}
+
 e2e::RunResult runSuite(std::vector<std::pair<std::string, std::string>> env,
                         std::vector<std::string> unset = {}) {
     e2e::RunOptions options;
     options.setEnv = std::move(env);
     options.unsetEnv = std::move(unset);
     return e2e::run({UNIONSUITE_PATH}, options);
+}
+
+// A full run with `mask` cleared from the device's single-precision
+// capabilities: status 0, nothing on standard error, every test in order.
+Output runWithFpConfigCleared(const char* mask) {
+    const e2e::RunResult r = runSuite({{"CL_STANDIN_FP_CONFIG_CLEAR", mask}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    Output out = parse(r.out);
+    EXPECT_EQ(out.order, testNames());
+    return out;
 }
 
 // Every OpenCL object the run created was released.
@@ -115,11 +195,8 @@ TEST_F(Suite, EveryTestPassesOnTheDevice) {
 // A device without round to nearest: the host rounds toward zero for the
 // whole run, the device still to nearest.
 TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
-    const e2e::RunResult r = runSuite({{"CL_STANDIN_FP_CONFIG_CLEAR", "4"}});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    const Output out = parse(r.out);
-    EXPECT_EQ(out.order, testNames());
+    const Output out = runWithFpConfigCleared("4");
+    std::map<std::string, LineCheck> failing;
     // The int and uint copy tests convert float bit patterns read as
     // integers (0 or above 2^30), which a float cannot hold exactly: the host
     // truncates where the device rounds up, so a lane that needs rounding
@@ -128,40 +205,42 @@ TEST_F(Suite, HostRoundsTowardZeroWhenTheDeviceCannotRoundToNearest) {
     // which happens within ten iterations for 2, 3 and 4 lanes but not for 8
     // or 16. The 8- and 16-bit variants convert small integers exactly, and
     // the addition tests stay within their 2-unit bound.
-    std::vector<std::string> failing;
     for (const char* shape : {"arrays", "scalar", "vector2", "vector3", "vector4"})
         for (const char* variant : {"1", "2"})
-            failing.push_back(std::string("copy_union_") + shape + "_" + variant);
-    int failed = 0;
-    for (const std::string& name : testNames()) {
-        const std::vector<std::string>& lines = out.tests.at(name);
-        if (std::find(failing.begin(), failing.end(), name) == failing.end()) {
-            EXPECT_EQ(lines, runLines(1, 10, "PASSED")) << name;
-            continue;
-        }
-        ++failed;
-        // Each failed iteration: its mismatch line, then its RUN line; from
-        // the first failure on every RUN line says FAILED!.
-        int iteration = 0;
-        bool failedSoFar = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].rfind("c:", 0) == 0) {
-                EXPECT_TRUE(std::regex_match(lines[i], mismatchLine)) << name << ": " << lines[i];
-                failedSoFar = true;
-                ASSERT_LT(i + 1, lines.size()) << name;
-                EXPECT_EQ(lines[i + 1].rfind("RUN ", 0), 0u) << name;
-                continue;
-            }
-            ++iteration;
-            EXPECT_EQ(lines[i],
-                      runLines(iteration, iteration, failedSoFar ? "FAILED!" : "PASSED")[0])
-                << name;
-        }
-        EXPECT_EQ(iteration, 10) << name;
-        EXPECT_TRUE(failedSoFar) << name;
-    }
-    EXPECT_EQ(failed, 10);
-    EXPECT_EQ(out.totals, totals(static_cast<int>(testNames().size()) - 10 + 42));
+            failing[std::string("copy_union_") + shape + "_" + variant] = copyRoundingLine;
+    // The int and uint multiply tests convert the same patterns, then
+    // multiply: the host truncates both the conversion and the product where
+    // the device rounds both to nearest, and the two errors together pass the
+    // 2-unit bound for some lanes. Which tests meet such a lane within ten
+    // iterations depends on the draws they get, so on every test that runs
+    // before them; in this sequence scalar_2, vector3_2 and vector8_2 do
+    // not. The 8- and 16-bit variants convert their integers exactly, so
+    // host and device are one rounding of the product apart, within a unit.
+    for (const char* name :
+         {"arrays_1", "arrays_2", "scalar_1", "vector16_1", "vector16_2", "vector2_1", "vector2_2",
+          "vector3_1", "vector4_1", "vector4_2", "vector8_1"})
+        failing[std::string("multiply_union_") + name] = multiplyRoundingLine;
+    expectVerdicts(out, failing);
+}
+
+// A device that says it flushes denormals: the references flush every
+// denormal y to +0, but PoCL keeps denormals and multiplies them, and that
+// is what the failing lanes show: an expected zero (signed as x) against the
+// real product of x and the denormal. Only the 8- and 16-bit variants hold
+// float lanes of InputB assembled from integer draws, which can be denormal,
+// and the scalar shape never flushes. Which of those tests draw such a y
+// with a non-zero x depends on the sequence; in this one vector2_3,
+// vector2_5, vector2_6, vector3_5, vector3_6 and vector8_4 to vector8_6 do
+// not. The addition tests fail only on x = 0 with such a y, which they do
+// not draw here.
+TEST_F(Suite, ReferencesFlushDenormalsWhenTheDeviceSaysItHasNone) {
+    const Output out = runWithFpConfigCleared("1");
+    std::map<std::string, LineCheck> failing;
+    for (const char* name : {"arrays_3", "arrays_4", "arrays_5", "arrays_6", "vector16_3",
+                             "vector16_4", "vector16_5", "vector16_6", "vector2_4", "vector3_3",
+                             "vector3_4", "vector4_3", "vector4_5", "vector4_6", "vector8_3"})
+        failing[std::string("multiply_union_") + name] = flushedProductLine;
+    expectVerdicts(out, failing);
 }
 
 TEST_F(Suite, OpenClErrorsEndOnlyTheirTestAndReleaseEverything) {

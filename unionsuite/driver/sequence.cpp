@@ -5,6 +5,7 @@
 #include "compare.h"
 #include "copy.h"
 #include "host_fp.h"
+#include "multiply.h"
 
 #include <ostream>
 
@@ -16,6 +17,7 @@ namespace {
 const FamilyRunners* const sequence[] = {
     &addRunners,
     &copyRunners,
+    &multiplyRunners,
 };
 
 constexpr int suiteTotal = 210;
