@@ -2,7 +2,7 @@
 // test on arrays and scalar, the any-lane test on the vector shapes, and
 // the mismatch line they write.
 #include "copy_family.h"
-#include "family_case.h"
+#include "host_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ const float nan = std::numeric_limits<float>::quiet_NaN();
 
 // A copy test object whose lanes are all zero (so every element matches)
 // until a case sets some.
-template <Shape S> using CopyCase = FamilyCase<unionsuite::CopyFamily, S, 1>;
+template <Shape S> using CopyCase = unionsuite_test::FamilyCase<unionsuite::CopyFamily, S, 1>;
 
 TEST(CopyAnyLane, OneEqualLaneIsEnough) {
     const struct {

@@ -2,14 +2,14 @@
 // (the published worked examples), and how many draws each test makes.
 #include "add_family.h"
 #include "copy_family.h"
-#include "union_test.h"
+#include "host_arrays.h"
+#include "multiply_family.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -23,17 +23,8 @@ struct Draws {
     int operator()() { return values.at(next++); }
 };
 
-std::uint32_t patternOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(std::uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+using unionsuite_test::floatOf;
+using unionsuite_test::patternOf;
 
 TEST(Fill, AddVector2ShortOverlaysTheLanes) {
     // r1 to r8 in call order: A int 0, A float 0, B int 0, B float 0, then lane 1.
@@ -101,12 +92,9 @@ TEST(Fill, HostRoundingGovernsTheFloatLanes) {
 // Draws one iteration of a member's fill makes, found by where it leaves the
 // unseeded sequence.
 template <class Test> int drawsPerIteration() {
-    Test test(cl::Program(), cl::Context(), nullptr);
-    test.inputA = unionsuite::zeroedArray<typename Test::InputA>(256);
-    if constexpr (Test::inputs == 2)
-        test.inputB = unionsuite::zeroedArray<typename Test::InputB>(256);
+    unionsuite_test::HostArrays<Test> c;
     std::srand(7);
-    test.fillInputs();
+    c.test.fillInputs();
     const int next = std::rand();
     std::srand(7);
     for (int draws = 0; draws < 100000; ++draws)
@@ -143,6 +131,11 @@ TEST(Fill, AddDrawsFourPerLane) {
 TEST(Fill, CopyDrawsTwoPerLane) {
     EXPECT_EQ(drawsPerShape<unionsuite::CopyFamily>(),
               (std::vector<int>{80, 20, 320, 40, 60, 80, 160}));
+}
+
+TEST(Fill, MultiplyDrawsFourPerLane) {
+    EXPECT_EQ(drawsPerShape<unionsuite::MultiplyFamily>(),
+              (std::vector<int>{160, 40, 640, 80, 120, 160, 320}));
 }
 
 } // namespace

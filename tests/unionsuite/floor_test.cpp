@@ -2,7 +2,7 @@
 // the expected lanes (the worked examples), its comparisons and mismatch
 // lines.
 #include "floor_family.h"
-#include "union_test.h"
+#include "host_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -21,35 +21,12 @@ using unionsuite::Shape;
 const float nan = std::numeric_limits<float>::quiet_NaN();
 
 // A floor test object of one member with its host arrays, all lanes zero.
-template <Shape S, int V = 1> struct FloorMember {
-    using Test = unionsuite::UnionTest<FloorFamily, S, V>;
-    Test test{cl::Program(), cl::Context(), nullptr};
-
-    FloorMember() {
-        test.inputA = unionsuite::zeroedArray<typename Test::InputA>(256);
-        test.output = unionsuite::zeroedArray<typename Test::Result>(256);
-        test.expected = unionsuite::zeroedArray<typename Test::Result>(10);
-    }
+template <Shape S, int V = 1> struct FloorMember : unionsuite_test::FamilyCase<FloorFamily, S, V> {
     std::vector<float> expectedLanes(int element) const {
         std::vector<float> lanes;
         for (int k = 0; k < unionsuite::shapeInfo(S).lanes; ++k)
-            lanes.push_back(unionsuite::floatLane(test.expected[element].bytes, k));
+            lanes.push_back(unionsuite::floatLane(this->test.expected[element].bytes, k));
         return lanes;
-    }
-    // Expected and device lanes of one element, for a comparison.
-    void set(int element, const std::vector<float>& expected, const std::vector<float>& device) {
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-            unionsuite::storeFloatLane(test.expected[element].bytes, k, expected[k]);
-            unionsuite::storeFloatLane(test.output[element].bytes, k, device[k]);
-        }
-    }
-    // The mismatch line the comparison writes, "" when the iteration passed.
-    std::string compare() {
-        testing::internal::CaptureStdout();
-        const bool passed = unionsuite::compareStep(test);
-        const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(passed, line.empty()) << line;
-        return line;
     }
 };
 

@@ -1,7 +1,7 @@
 // The power family: its per-member table (bound, iterations, compared
 // elements), kernel texts, reference, comparison and mismatch lines, and
 // each of its 42 runners called directly on the device.
-#include "family_case.h"
+#include "host_arrays.h"
 #include "power.h"
 #include "power_family.h"
 #include "sequence.h"
@@ -77,7 +77,7 @@ TEST(PowerMembers, BoundIterationsAndComparedElementsOfEach) {
     EXPECT_EQ(PowerFamily::comparedElements(Shape::vector3, 3, 0), 0);
 }
 
-template <Shape S, int V> using PowerCase = FamilyCase<PowerFamily, S, V>;
+template <Shape S, int V> using PowerCase = unionsuite_test::FamilyCase<PowerFamily, S, V>;
 
 // Whether device value o passes against expected value e in lane 0 of
 // element 0 of a member's test object.

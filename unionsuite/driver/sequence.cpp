@@ -6,6 +6,7 @@
 #include "copy.h"
 #include "floor.h"
 #include "host_fp.h"
+#include "multiply.h"
 #include "power.h"
 
 #include <ostream>
@@ -19,6 +20,7 @@ const FamilyRunners* const sequence[] = {
     &addRunners,
     &copyRunners,
     &floorRunners,
+    &multiplyRunners,
 };
 
 constexpr int suiteTotal = 210;

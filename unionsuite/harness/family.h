@@ -44,6 +44,12 @@ struct LaneInput {
     float y; // float lane of inputB (two-input families), else 0
 };
 
+// y as the two-input references take it: flushed when the device lacks
+// denormals, except in the scalar shape, whose y is always a whole draw.
+inline float referenceY(const LaneInput& in) {
+    return in.shape == Shape::scalar ? in.y : referenceFlush(in.y);
+}
+
 // The failing lane or element of an iteration, for its mismatch line.
 struct Mismatch {
     int element;

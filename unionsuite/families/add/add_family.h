@@ -24,10 +24,7 @@ struct AddFamily : FamilyDefaults {
         }
     }
 
-    // The scalar shape's y is always a whole draw, so it is never flushed.
-    static float expected(const LaneInput& in) {
-        return in.x + (in.shape == Shape::scalar ? in.y : referenceFlush(in.y));
-    }
+    static float expected(const LaneInput& in) { return in.x + referenceY(in); }
 
     static constexpr Comparison comparison(Shape) { return Comparison::ulp; }
     static constexpr int ulpBound(Shape, int variant) { return 2; }

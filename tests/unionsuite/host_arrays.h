@@ -1,19 +1,37 @@
-// A family member's test object with zeroed host arrays, whose compare step
-// the tests drive with chosen expected and device lanes.
+// For the unit tests: test objects of any family with zeroed host arrays and
+// no device, for the steps that need none (fill, reference, comparison), and
+// float bit patterns.
 #pragma once
 
 #include "union_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
-template <class Family, unionsuite::Shape S, int V> struct FamilyCase {
-    using Test = unionsuite::UnionTest<Family, S, V>;
+namespace unionsuite_test {
+
+inline std::uint32_t patternOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline float floatOf(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A test object (a UnionTest) with the host arrays that setup would make,
+// all lanes zero: every element matches until a case sets some.
+template <class Test> struct HostArrays {
     Test test{cl::Program(), cl::Context(), nullptr};
 
-    FamilyCase() {
+    HostArrays() {
         test.inputA = unionsuite::zeroedArray<typename Test::InputA>(256);
         if constexpr (Test::inputs == 2)
             test.inputB = unionsuite::zeroedArray<typename Test::InputB>(256);
@@ -22,13 +40,15 @@ template <class Family, unionsuite::Shape S, int V> struct FamilyCase {
     }
     // Integer lane of inputA, as the fill would leave it.
     void setX(int element, int lane, int x) {
-        unionsuite::storeIntLane(test.inputA[element].bytes, unionsuite::elementType(V), lane, x);
+        unionsuite::storeIntLane(test.inputA[element].bytes, unionsuite::elementType(Test::variant),
+                                 lane, x);
     }
+    // One lane of one element: expected and device values.
     void set(int element, int lane, float expected, float device) {
         unionsuite::storeFloatLane(test.expected[element].bytes, lane, expected);
         unionsuite::storeFloatLane(test.output[element].bytes, lane, device);
     }
-    // Lanes 0 onwards of one element.
+    // Lanes 0 on of one element.
     void set(int element, const std::vector<float>& expected, const std::vector<float>& device) {
         for (std::size_t lane = 0; lane < expected.size(); ++lane)
             set(element, static_cast<int>(lane), expected[lane], device[lane]);
@@ -42,3 +62,9 @@ template <class Family, unionsuite::Shape S, int V> struct FamilyCase {
         return line;
     }
 };
+
+// The same for a family member named by family, shape and variant.
+template <class Family, unionsuite::Shape S, int V>
+using FamilyCase = HostArrays<unionsuite::UnionTest<Family, S, V>>;
+
+} // namespace unionsuite_test

@@ -1,0 +1,75 @@
+// readSourceFile, which the multiply arrays unit carries: the text it makes
+// and the files it makes none from.
+#include "read_source_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class ReadSourceFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/read-source-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& file : files)
+            std::remove(file.c_str());
+        rmdir(dir.c_str());
+    }
+    std::string write(const std::string& name, const std::string& content) {
+        const std::string path = dir + "/" + name;
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), file);
+        std::fclose(file);
+        files.push_back(path);
+        return path;
+    }
+
+    std::string dir;
+    std::vector<std::string> files;
+};
+
+TEST_F(ReadSourceFile, PreambleThenTheWholeFileThenAZeroByte) {
+    const std::string content("__kernel void k() {}\n\0tail", 26);
+    const std::string path = write("k.cl", content);
+    std::size_t length = 0;
+    const std::unique_ptr<char[]> text =
+        unionsuite::readSourceFile(path.c_str(), "#define N 4\n", &length);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(length, 12u + content.size());
+    EXPECT_EQ(std::string(text.get(), length), "#define N 4\n" + content);
+    EXPECT_EQ(text[length], '\0');
+
+    const std::unique_ptr<char[]> bare = unionsuite::readSourceFile(path.c_str(), "");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_STREQ(bare.get(), "__kernel void k() {}\n");
+}
+
+TEST_F(ReadSourceFile, NoTextWithoutAWholeFile) {
+    std::size_t length = 99;
+    EXPECT_EQ(unionsuite::readSourceFile((dir + "/absent.cl").c_str(), "x", &length), nullptr);
+    EXPECT_EQ(unionsuite::readSourceFile(write("empty.cl", "").c_str(), "x", &length), nullptr);
+    EXPECT_EQ(unionsuite::readSourceFile(dir.c_str(), "x", &length), nullptr);
+    EXPECT_EQ(length, 99u);
+}
+
+// A pipe has no size to seek to: nothing is read into a buffer sized from it.
+TEST_F(ReadSourceFile, NoTextFromAStreamWithoutASize) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "abc", 3), 3);
+    const std::string path = "/dev/fd/" + std::to_string(fds[0]);
+    EXPECT_EQ(unionsuite::readSourceFile(path.c_str(), "x"), nullptr);
+    close(fds[0]);
+    close(fds[1]);
+}
+
+} // namespace
