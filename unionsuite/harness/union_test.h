@@ -39,12 +39,15 @@ template <class Test> void setupTest(Test& t) {
     t.kernel.setArg(index, t.numElements);
 }
 
+// fillLanes walks the arrays element by element, so it gets the bytes of
+// each whole array, not those of element 0.
 template <class Test> void fillStep(Test& t) {
     unsigned char* b = nullptr;
     if constexpr (Test::inputs == 2)
-        b = t.inputB[0].bytes;
-    fillLanes(t.inputA[0].bytes, b, Test::elementBytes, t.numElements, Test::shape,
-              elementType(Test::variant), Test::Family::drawRepeats(Test::shape), std::rand);
+        b = reinterpret_cast<unsigned char*>(t.inputB.get());
+    fillLanes(reinterpret_cast<unsigned char*>(t.inputA.get()), b, Test::elementBytes,
+              t.numElements, Test::shape, elementType(Test::variant),
+              Test::Family::drawRepeats(Test::shape), std::rand);
 }
 
 template <class Test> void referenceStep(Test& t) {
