@@ -32,7 +32,7 @@ TEST(Fill, AddVector2ShortOverlaysTheLanes) {
     Draws draws{std::vector<int>(std::begin(r), std::end(r))};
     unsigned char a[32] = {}, b[32] = {};
     const unionsuite::ElementType type = unionsuite::elementType(3);
-    unionsuite::fillLanes(a, b, 32, 1, Shape::vector2, type, 1, std::ref(draws));
+    unionsuite::fillLanes(a, b, 32, 1, Shape::vector2, type, std::ref(draws));
     EXPECT_EQ(draws.next, 8u);
 
     const std::uint16_t lowA = patternOf(2000003.0f) & 0xFFFF;
@@ -70,7 +70,7 @@ TEST(Fill, CopyVector4LanesPerVariant) {
         Draws draws{std::vector<int>(std::begin(r), std::end(r))};
         unsigned char a[32] = {};
         const unionsuite::ElementType type = unionsuite::elementType(row.variant);
-        unionsuite::fillLanes(a, nullptr, 32, 1, Shape::vector4, type, 1, std::ref(draws));
+        unionsuite::fillLanes(a, nullptr, 32, 1, Shape::vector4, type, std::ref(draws));
         EXPECT_EQ(draws.next, 8u);
         for (int lane = 0; lane < 4; ++lane) {
             const float x = unionsuite::intLaneAsFloat(a, type, lane);
@@ -83,7 +83,7 @@ TEST(Fill, HostRoundingGovernsTheFloatLanes) {
     std::fesetround(FE_TOWARDZERO);
     Draws draws{{0, 2147483647}};
     unsigned char a[32] = {};
-    unionsuite::fillLanes(a, nullptr, 32, 1, Shape::scalar, unionsuite::elementType(1), 1,
+    unionsuite::fillLanes(a, nullptr, 32, 1, Shape::scalar, unionsuite::elementType(1),
                           std::ref(draws));
     std::fesetround(FE_TONEAREST);
     EXPECT_EQ(unionsuite::floatLane(a, 0), 2147483520.0f);

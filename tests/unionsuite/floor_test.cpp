@@ -163,7 +163,7 @@ template <Shape S, int V> std::vector<float> expectedFrom(std::vector<int> draws
     std::size_t next = 0;
     FloorMember<S, V> member;
     unionsuite::fillLanes(member.test.inputA[0].bytes, nullptr, member.test.elementBytes, 1, S,
-                          unionsuite::elementType(V), 1, [&] { return draws.at(next++); });
+                          unionsuite::elementType(V), [&] { return draws.at(next++); });
     member.test.numElements = 1;
     member.test.computeExpected();
     return member.expectedLanes(0);

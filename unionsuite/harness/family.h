@@ -68,7 +68,6 @@ struct FamilyDefaults {
     static constexpr int comparedElements(Shape, int variant, int numElements) {
         return numElements;
     }
-    static constexpr int drawRepeats(Shape) { return 1; } // times each lane's draws are made
     static constexpr int ulpBound(Shape, int variant) { return 0; }
 };
 

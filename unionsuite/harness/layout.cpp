@@ -44,20 +44,19 @@ float floatLane(const unsigned char* element, int lane) {
 }
 
 void fillLanes(unsigned char* a, unsigned char* b, std::size_t elementBytes, int count, Shape shape,
-               ElementType type, int repeats, const std::function<int()>& draw) {
+               ElementType type, const std::function<int()>& draw) {
     const int lanes = shapeInfo(shape).lanes;
     for (int i = 0; i < count; ++i) {
         unsigned char* elementA = a + i * elementBytes;
         unsigned char* elementB = b ? b + i * elementBytes : nullptr;
-        for (int lane = 0; lane < lanes; ++lane)
-            for (int r = 0; r < repeats; ++r) {
-                storeIntLane(elementA, type, lane, draw());
-                storeFloatLane(elementA, lane, static_cast<float>(draw()));
-                if (elementB) {
-                    storeIntLane(elementB, type, lane, draw());
-                    storeFloatLane(elementB, lane, static_cast<float>(draw()));
-                }
+        for (int lane = 0; lane < lanes; ++lane) {
+            storeIntLane(elementA, type, lane, draw());
+            storeFloatLane(elementA, lane, static_cast<float>(draw()));
+            if (elementB) {
+                storeIntLane(elementB, type, lane, draw());
+                storeFloatLane(elementB, lane, static_cast<float>(draw()));
             }
+        }
     }
 }
 

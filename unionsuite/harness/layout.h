@@ -67,10 +67,10 @@ void storeFloatLane(unsigned char* element, int lane, float value);
 float intLaneAsFloat(const unsigned char* element, ElementType type, int lane);
 float floatLane(const unsigned char* element, int lane);
 
-// The fill step: for elements 0 to count - 1, lane by lane, `repeats` times
-// over: integer lane of A, float lane of A, and with `b` the same for B, each
-// from the next draw (floats converted in the host's current rounding mode).
+// The fill step: for elements 0 to count - 1, lane by lane: integer lane of
+// A, float lane of A, and with `b` the same for B, each from the next draw
+// (floats converted in the host's current rounding mode).
 void fillLanes(unsigned char* a, unsigned char* b, std::size_t elementBytes, int count, Shape shape,
-               ElementType type, int repeats, const std::function<int()>& draw);
+               ElementType type, const std::function<int()>& draw);
 
 } // namespace unionsuite

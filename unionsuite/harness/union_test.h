@@ -46,8 +46,7 @@ template <class Test> void fillStep(Test& t) {
     if constexpr (Test::inputs == 2)
         b = reinterpret_cast<unsigned char*>(t.inputB.get());
     fillLanes(reinterpret_cast<unsigned char*>(t.inputA.get()), b, Test::elementBytes,
-              t.numElements, Test::shape, elementType(Test::variant),
-              Test::Family::drawRepeats(Test::shape), std::rand);
+              t.numElements, Test::shape, elementType(Test::variant), std::rand);
 }
 
 template <class Test> void referenceStep(Test& t) {
