@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -28,18 +27,23 @@ void closeFd(int& fd) {
 RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
     if (argv.empty())
         throw std::invalid_argument("e2e::run: no program");
-    int outPipe[2], errPipe[2], inPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0)
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
 
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
-        dup2(inPipe[0], 0);
+        // The programs read no input: standard input is empty.
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0) {
+            dup2(devNull, 0);
+            close(devNull);
+        }
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
             close(fd);
         for (const auto& name : options.unsetEnv)
             unsetenv(name.c_str());
@@ -58,22 +62,15 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
         _exit(127);
     }
 
-    closeFd(inPipe[0]);
     closeFd(outPipe[1]);
     closeFd(errPipe[1]);
-    signal(SIGPIPE, SIG_IGN);
 
     RunResult result;
-    std::size_t written = 0;
-    if (options.input.empty())
-        closeFd(inPipe[1]);
-    else
-        fcntl(inPipe[1], F_SETFL, O_NONBLOCK);
     int outFd = outPipe[0], errFd = errPipe[0];
     while (outFd >= 0 || errFd >= 0) {
-        pollfd fds[3];
+        pollfd fds[2];
         int n = 0;
-        int* owners[3];
+        int* owners[2];
         if (outFd >= 0) {
             fds[n] = {outFd, POLLIN, 0};
             owners[n++] = &outFd;
@@ -81,10 +78,6 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
         if (errFd >= 0) {
             fds[n] = {errFd, POLLIN, 0};
             owners[n++] = &errFd;
-        }
-        if (inPipe[1] >= 0) {
-            fds[n] = {inPipe[1], POLLOUT, 0};
-            owners[n++] = &inPipe[1];
         }
         if (poll(fds, n, -1) < 0) {
             if (errno == EINTR)
@@ -94,15 +87,6 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
         for (int i = 0; i < n; ++i) {
             if (!fds[i].revents)
                 continue;
-            if (owners[i] == &inPipe[1]) {
-                ssize_t w = write(inPipe[1], options.input.data() + written,
-                                  options.input.size() - written);
-                if (w > 0)
-                    written += static_cast<std::size_t>(w);
-                if (w < 0 || written == options.input.size())
-                    closeFd(inPipe[1]);
-                continue;
-            }
             char buf[65536];
             ssize_t r = read(*owners[i], buf, sizeof buf);
             if (r <= 0) {
@@ -112,7 +96,6 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
             (owners[i] == &outFd ? result.out : result.err).append(buf, static_cast<size_t>(r));
         }
     }
-    closeFd(inPipe[1]);
 
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {

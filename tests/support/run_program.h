@@ -18,7 +18,6 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> setEnv; // added to the inherited environment
     std::vector<std::string> unsetEnv;                       // removed from it
     std::string cwd;                                         // empty: the test's own
-    std::string input;                                       // fed to standard input
 };
 
 // Runs argv[0] (a path) with the arguments argv[1..]; never through a shell.

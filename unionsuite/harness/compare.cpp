@@ -25,10 +25,6 @@ void setReferenceFlushesDenormals(bool flush) {
     flushing = flush;
 }
 
-bool referenceFlushesDenormals() {
-    return flushing;
-}
-
 float referenceFlush(float value) {
     return flushing ? flushDenormal(value) : value;
 }

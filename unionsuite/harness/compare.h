@@ -13,7 +13,6 @@ float flushDenormal(float value);
 // Whether the references pass their operands through flushDenormal: only
 // when the device lacks denormals. The driver decides once from its probe.
 void setReferenceFlushesDenormals(bool flush);
-bool referenceFlushesDenormals();
 // flushDenormal(value) when the references flush, else value.
 float referenceFlush(float value);
 
