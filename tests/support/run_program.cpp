@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -104,7 +105,24 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
         result.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         result.status = 128 + WTERMSIG(wstatus);
+    result.err = withoutCompilerLines(result.err);
     return result;
+}
+
+std::string withoutCompilerLines(const std::string& text) {
+    static const std::regex compilerLine(
+        "[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\\.");
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::size_t length = end - start - (text[end - 1] == '\n' ? 1 : 0);
+        if (!std::regex_match(text.begin() + start, text.begin() + start + length, compilerLine))
+            kept.append(text, start, end - start);
+        start = end;
+    }
+    return kept;
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -11,7 +11,7 @@ namespace e2e {
 struct RunResult {
     int status = -1; // exit status, or 128 + signal number when killed
     std::string out; // standard output
-    std::string err; // standard error
+    std::string err; // standard error, without the OpenCL compiler's own lines (see below)
 };
 
 struct RunOptions {
@@ -22,6 +22,13 @@ struct RunOptions {
 
 // Runs argv[0] (a path) with the arguments argv[1..]; never through a shell.
 RunResult run(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+// `text` without the lines that the OpenCL implementation's kernel compiler
+// writes to the process's standard error for itself while it builds a kernel
+// ("1 warning generated.", "2 errors generated.", "1 warning and 1 error
+// generated."). They come and go with the host's CPU and the state of the
+// kernel cache and are not the programs' output; what remains is.
+std::string withoutCompilerLines(const std::string& text);
 
 // The lines of `text`, each without its line end; a last line without one
 // counts too.

@@ -4,6 +4,7 @@
 #include "host_arrays.h"
 #include "power.h"
 #include "power_family.h"
+#include "run_program.h"
 #include "sequence.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +290,7 @@ TEST(PowerRunners, EachRunsOnTheDeviceAndPasses) {
         testing::internal::CaptureStderr();
         const int verdict = unionsuite::powerRunners[unionsuite::memberIndex(m.shape, m.variant)]();
         const std::string out = testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = e2e::withoutCompilerLines(testing::internal::GetCapturedStderr());
         const int next = std::rand();
 
         std::string expected = "Running test " + name + "...\n";

@@ -1,5 +1,6 @@
 // The runner protocol on the device: build failures with the real build
 // log, a missing source, the banner and errors raised by a test.
+#include "run_program.h"
 #include "test_case.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ Captured run(const char* source, unionsuite::TestBody body) {
     const int result =
         unionsuite::runTest({"probe_case", "...", 10, RunWord::verdictSoFar, source}, body);
     const std::string out = testing::internal::GetCapturedStdout();
-    return {result, out, testing::internal::GetCapturedStderr()};
+    return {result, out, e2e::withoutCompilerLines(testing::internal::GetCapturedStderr())};
 }
 
 const char* const goodSource = "__kernel void k(__global int* a) { a[0] = 1; }\n";
