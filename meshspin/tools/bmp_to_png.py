@@ -10,13 +10,19 @@ import zlib
 
 
 def read_bmp(path):
-    data = open(path, "rb").read()
-    if data[:2] != b"BM":
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        sys.exit(f"{path}: cannot read: {e.strerror}")
+    if len(data) < 54 or data[:2] != b"BM":
         sys.exit(f"{path}: not a BMP file")
     offset = struct.unpack_from("<I", data, 10)[0]
     width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
     if bits != 32:
         sys.exit(f"{path}: {bits} bits per pixel, expected 32")
+    if width <= 0 or height == 0 or offset + width * abs(height) * 4 > len(data):
+        sys.exit(f"{path}: does not hold the {width} x {abs(height)} pixels it claims")
     rows = []
     for r in range(abs(height)):
         start = offset + r * width * 4
@@ -36,11 +42,14 @@ def write_png(path, width, height, rows):
                 + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
 
     raw = b"".join(b"\x00" + row for row in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+    try:
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+            f.write(chunk(b"IEND", b""))
+    except OSError as e:
+        sys.exit(f"{path}: cannot write: {e.strerror}")
 
 
 if __name__ == "__main__":
