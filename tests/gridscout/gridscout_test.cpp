@@ -90,6 +90,7 @@ TEST(GridScout, RefusesANumberThatIsNoTestcase) {
         {"6", "Incorrect testcase (6).\n"},
         {"-1", "Incorrect testcase (-1).\n"},
         {"4294967299", "Incorrect testcase (2147483647).\n"},
+        {"99999999999", "Incorrect testcase (2147483647).\n"},
         {"-4294967296", "Incorrect testcase (-2147483648).\n"},
     };
     for (const Case& c : cases) {
