@@ -1,6 +1,7 @@
 // The unit-test header's functions: fatal report, error check, command line
 // and extension query.
 #include "common.h"
+#include "fatal_exit.h"
 #include "testcase_number.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ const char* const headerFile = "../common";
 
 void FatalError(int error, const char* file, int line) {
     std::fprintf(stderr, "\n !!! Error # %i at line %i , in file %s !!!\n\n", error, line, file);
-    std::exit(1);
+    ExitAfterFatalReport();
 }
 
 void CheckError(int value, int expected, const char* file, int line) {

@@ -8,7 +8,7 @@
 extern int verbose;
 
 // Writes the fatal error report for `error` at `line` of `file` to standard
-// error and ends the process with status 1.
+// error and ends the process with status 1 through ExitAfterFatalReport.
 [[noreturn]] void FatalError(int error, const char* file, int line);
 
 // Returns when `value` equals `expected`, else reports `value` through

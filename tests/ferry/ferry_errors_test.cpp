@@ -94,6 +94,18 @@ TEST(FerryErrors, AFailedCallEndsTheRunWithItsLine) {
     }
 }
 
+// The read right after the launch fails while the implementation is still
+// compiling the kernel: the run ends with everything printed before, the
+// report and status 1 all the same.
+TEST(FerryErrors, AFatalErrorWhileTheKernelCompilesEndsWithTheReport) {
+    Env env = e2e::busyAtExitEnv();
+    env.push_back({"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"});
+    e2e::RunResult r = RunFerry({"-v", "0"}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, verboseHeader + Steps(0));
+    EXPECT_EQ(r.err, FatalReport(-5, 1009));
+}
+
 TEST(FerryErrors, ProgressStopsAtTheFailedStep) {
     e2e::RunResult r = RunFerry({"-v", "4"}, {{"CL_STANDIN_FAIL", "clCreateKernel:1:-46"}});
     EXPECT_EQ(r.status, 1);

@@ -147,4 +147,15 @@ TEST(GridScout, AFailedCallReportsItsLine) {
     }
 }
 
+// The read right after the launch fails while the implementation is still
+// compiling the kernel: the buffered output and the report are all written
+// and the status is 1 all the same.
+TEST(GridScout, AFatalErrorWhileTheKernelCompilesEndsWithTheReport) {
+    auto env = e2e::busyAtExitEnv();
+    env.push_back({"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"});
+    e2e::RunResult r = GridScout({}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, head + steps + Fatal(-5, 321));
+}
+
 } // namespace
