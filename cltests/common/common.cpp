@@ -1,10 +1,9 @@
 // The unit-test header's functions: fatal report, error check, command line
 // and extension query.
 #include "common.h"
+#include "fatal_exit.h"
+#include "testcase_number.h"
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,34 +15,11 @@ namespace {
 // The file name this header's own messages carry.
 const char* const headerFile = "../common";
 
-// Ends the process with the invalid-testcase message; `number` is the
-// number's text as written.
-[[noreturn]] void InvalidTestcase(const char* number, int length, int testcaseCount) {
-    std::fprintf(stderr, "Invalid testcase (%.*s).  Valid testcase: [0..%d].\n", length, number,
-                 testcaseCount - 1);
-    std::exit(1);
-}
-
-// Reads a testcase number as atoi does (leading blanks, a sign, the digits up
-// to the first other character; no digits read as 0), except that a number
-// outside the range of int is an invalid testcase.
-int ReadTestcase(const char* text, int testcaseCount) {
-    errno = 0;
-    char* stop = nullptr;
-    long number = std::strtol(text, &stop, 10);
-    if (errno == ERANGE || number > INT_MAX || number < INT_MIN) {
-        while (std::isspace(static_cast<unsigned char>(*text)))
-            ++text;
-        InvalidTestcase(text, static_cast<int>(stop - text), testcaseCount);
-    }
-    return static_cast<int>(number);
-}
-
 } // namespace
 
 void FatalError(int error, const char* file, int line) {
     std::fprintf(stderr, "\n !!! Error # %i at line %i , in file %s !!!\n\n", error, line, file);
-    std::exit(1);
+    ExitAfterFatalReport();
 }
 
 void CheckError(int value, int expected, const char* file, int line) {
@@ -64,11 +40,11 @@ int ParseCommandLine(int argc, char** argv, int testcaseCount, int* testcase) {
             continue;
         }
         verbose = 1;
-        *testcase = ReadTestcase(arg, testcaseCount);
+        *testcase = ReadTestcaseNumber(arg);
         if (*testcase >= testcaseCount) {
-            char number[16];
-            int length = std::snprintf(number, sizeof number, "%d", *testcase);
-            InvalidTestcase(number, length, testcaseCount);
+            std::fprintf(stderr, "Invalid testcase (%d).  Valid testcase: [0..%d].\n", *testcase,
+                         testcaseCount - 1);
+            std::exit(1);
         }
     }
     return 0;

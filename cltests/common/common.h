@@ -8,16 +8,17 @@
 extern int verbose;
 
 // Writes the fatal error report for `error` at `line` of `file` to standard
-// error and ends the process with status 1.
+// error and ends the process with status 1 through ExitAfterFatalReport.
 [[noreturn]] void FatalError(int error, const char* file, int line);
 
 // Returns when `value` equals `expected`, else reports `value` through
 // FatalError.
 void CheckError(int value, int expected, const char* file, int line);
 
-// Reads `-v` options and one testcase number below `testcaseCount` into
-// `verbose` and `*testcase` (-1 without a number). A bad argument is reported
-// on standard error and ends the process with status 1.
+// Reads `-v` options and one testcase number (as ReadTestcaseNumber reads it)
+// below `testcaseCount` into `verbose` and `*testcase` (-1 without a number).
+// A bad argument is reported on standard error and ends the process with
+// status 1.
 int ParseCommandLine(int argc, char** argv, int testcaseCount, int* testcase);
 
 // Sets `*supported` to 1 when `name` is one of the device's extensions, else

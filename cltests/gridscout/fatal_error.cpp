@@ -1,13 +1,13 @@
 // GridScout's fatal error report.
 #include "fatal_error.h"
+#include "fatal_exit.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 void FatalError(int error, const char* file, int line) {
     std::printf("\n !!! Error # %i at line %i , in file %s !!!\n\n", error, line, file);
     std::printf("Exiting...\n");
-    std::exit(1);
+    ExitAfterFatalReport();
 }
 
 void CheckError(int value, int expected, const char* file, int line) {

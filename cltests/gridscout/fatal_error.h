@@ -2,7 +2,8 @@
 #pragma once
 
 // Prints the error code, line and file on standard output followed by
-// "Exiting...", and exits with status 1.
+// "Exiting...", and ends the process with status 1 through
+// ExitAfterFatalReport.
 [[noreturn]] void FatalError(int error, const char* file, int line);
 
 // Calls FatalError with `value` when it differs from `expected`.

@@ -1,10 +1,8 @@
 // GridScout's testcases, its command line and its output forms.
 #include "testcases.h"
+#include "testcase_number.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -48,13 +46,7 @@ int ChooseTestcase(int argc, const char* const* argv, int* testcase) {
         *testcase = 3;
         return 1;
     }
-    errno = 0;
-    long value = std::strtol(argv[1], nullptr, 10);
-    if (errno == ERANGE || value > INT_MAX || value < INT_MIN) {
-        *testcase = value < 0 ? INT_MIN : INT_MAX;
-        return 0;
-    }
-    *testcase = static_cast<int>(value);
+    *testcase = ReadTestcaseNumber(argv[1]);
     return *testcase >= 0 && *testcase < testcaseCount;
 }
 

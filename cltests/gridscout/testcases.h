@@ -19,10 +19,8 @@ struct WorkSizes {
 extern const WorkSizes testcaseWorkSizes[testcaseCount];
 
 // The testcase that the command line chooses: 3 without an argument or with
-// more than one, else the argument read as a decimal number (0 when it holds
-// none). Returns 0, storing the number for the message, when it is not a
-// testcase, also when it lies outside the range of int (stored as the
-// nearest int).
+// more than one, else the argument read by ReadTestcaseNumber. Returns 0,
+// storing the number for the message, when it is not a testcase.
 int ChooseTestcase(int argc, const char* const* argv, int* testcase);
 
 // Prints the result array in the testcase's form.

@@ -64,6 +64,22 @@ bool readPalette(FILE* file, uint32_t offset, FENS_BmpInfo* info) {
     return kept == between || std::fseek(file, between - kept, SEEK_CUR) == 0;
 }
 
+// The bytes of one pixel at the depths whose pixels are handed back as
+// components (8, 24 and 32 bits), which is also their component count; 0 at
+// any other depth.
+int componentCount(uint16_t bitCount) {
+    switch (bitCount) {
+    case 8:
+        return 1;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 // Exchanges the first and third byte of each 24- or 32-bit pixel.
 void swapRedBlue(unsigned char* pixels, size_t count, size_t pixelSize) {
     for (size_t i = 0; i + pixelSize <= count; i += pixelSize) {
@@ -82,13 +98,12 @@ unsigned char* readPixels(FILE* file, uint32_t offset, FENS_BmpInfo* info) {
     const long long count = pixelBytes(*info, left);
     if (count < 0)
         return nullptr;
-    // 24- and 32-bit pixels are reordered over |height| rows of width
+    // Pixels handed back as components are used as |height| rows of width
     // pixels, which must lie within the pixel bytes.
-    const bool swapped = info->bitCount == 24 || info->bitCount == 32;
-    const long long pixelSize = info->bitCount / 8;
+    const long long pixelSize = componentCount(info->bitCount);
     const long long rows = info->height < 0 ? -static_cast<long long>(info->height) : info->height;
     const long long rowBytes = static_cast<long long>(info->width) * pixelSize;
-    if (swapped && (rowBytes < 0 || (rowBytes != 0 && rows > count / rowBytes)))
+    if (pixelSize != 0 && (rowBytes < 0 || (rowBytes != 0 && rows > count / rowBytes)))
         return nullptr;
     unsigned char* pixels = static_cast<unsigned char*>(std::malloc(count > 0 ? count : 1));
     if (pixels == nullptr)
@@ -97,7 +112,7 @@ unsigned char* readPixels(FILE* file, uint32_t offset, FENS_BmpInfo* info) {
         std::free(pixels);
         return nullptr;
     }
-    if (swapped)
+    if (info->bitCount == 24 || info->bitCount == 32)
         swapRedBlue(pixels, rows * rowBytes, pixelSize);
     return pixels;
 }
@@ -140,20 +155,7 @@ unsigned char* FENS_Func_LoadBmpImage(const char* path, int* width, int* height,
         return nullptr;
     *width = info.width;
     *height = info.height;
-    switch (info.bitCount) {
-    case 24:
-        *components = 3;
-        break;
-    case 32:
-        *components = 4;
-        break;
-    case 8:
-        *components = 1;
-        break;
-    default:
-        *components = 0;
-        break;
-    }
+    *components = componentCount(info.bitCount);
     return pixels;
 }
 

@@ -21,9 +21,12 @@ struct FENS_BmpInfo {
     unsigned char palette[1024];
 };
 
-// The pixel bytes (24 and 32 bits: red first) in a new buffer, or null.
+// The pixel bytes (24 and 32 bits: red first) in a new buffer, or null; null
+// also for an 8-, 24- or 32-bit file whose pixel bytes cannot hold |height|
+// rows of width pixels.
 unsigned char* FENS_Func_LoadBmp(const char* path, FENS_BmpInfo* info);
-// The same, handing back the size and the component count (3, 4, 1 or 0).
+// The same, handing back the size and the component count (3, 4, 1 or 0);
+// the bytes hold width x |height| x components at least.
 unsigned char* FENS_Func_LoadBmpImage(const char* path, int* width, int* height, int* components);
 unsigned char* FENS_Func_LoadBmpSize(const char* path, int* width, int* height);
 

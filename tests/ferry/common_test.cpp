@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,10 @@ TEST_F(Common, CommandLineSetsVerboseAndTheTestcase) {
         {{"  12"}, 1, 12},
         // A negative number gets past the bound only behind blanks; it means all.
         {{" -3"}, 1, -3},
-        {{" -2147483648"}, 1, -2147483647 - 1},
+        {{" -2147483648"}, 1, INT_MIN},
+        // Below the range of int: held at its lowest value, so all as well.
+        {{" -2147483649x"}, 1, INT_MIN},
+        {{" -99999999999999999999999"}, 1, INT_MIN},
     };
     for (const Case& c : cases) {
         verbose = 0;

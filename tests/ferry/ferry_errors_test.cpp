@@ -21,12 +21,11 @@ TEST(FerryErrors, BadArgumentsStopBeforeAnyOpenCLCall) {
         {{"26"}, "Invalid testcase (26).  Valid testcase: [0..25].\n"},
         {{"3", "99"}, "Invalid testcase (99).  Valid testcase: [0..25].\n"},
         {{"2147483647"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
-        // Out of the range of int: invalid, shown as written.
-        {{"2147483648"}, "Invalid testcase (2147483648).  Valid testcase: [0..25].\n"},
-        {{"4294967297"}, "Invalid testcase (4294967297).  Valid testcase: [0..25].\n"},
-        {{" -2147483649x"}, "Invalid testcase (-2147483649).  Valid testcase: [0..25].\n"},
-        {{"99999999999999999999999"},
-         "Invalid testcase (99999999999999999999999).  Valid testcase: [0..25].\n"},
+        // Past the range of int: held at its largest value.
+        {{"2147483648"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
+        {{"4294967297"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
+        {{"99999999999"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
+        {{"99999999999999999999999"}, "Invalid testcase (2147483647).  Valid testcase: [0..25].\n"},
         {{"-x"}, "Invalid option (-x).\n"},
         {{"-"}, "Invalid option (-).\n"},
         {{"-v", "-5"}, "Invalid option (-5).\n"},
@@ -93,6 +92,18 @@ TEST(FerryErrors, AFailedCallEndsTheRunWithItsLine) {
             EXPECT_EQ(r.out, "") << c.failures;
         }
     }
+}
+
+// The read right after the launch fails while the implementation is still
+// compiling the kernel: the run ends with everything printed before, the
+// report and status 1 all the same.
+TEST(FerryErrors, AFatalErrorWhileTheKernelCompilesEndsWithTheReport) {
+    Env env = e2e::busyAtExitEnv();
+    env.push_back({"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"});
+    e2e::RunResult r = RunFerry({"-v", "0"}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, verboseHeader + Steps(0));
+    EXPECT_EQ(r.err, FatalReport(-5, 1009));
 }
 
 TEST(FerryErrors, ProgressStopsAtTheFailedStep) {

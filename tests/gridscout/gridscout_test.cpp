@@ -90,6 +90,7 @@ TEST(GridScout, RefusesANumberThatIsNoTestcase) {
         {"6", "Incorrect testcase (6).\n"},
         {"-1", "Incorrect testcase (-1).\n"},
         {"4294967299", "Incorrect testcase (2147483647).\n"},
+        {"99999999999", "Incorrect testcase (2147483647).\n"},
         {"-4294967296", "Incorrect testcase (-2147483648).\n"},
     };
     for (const Case& c : cases) {
@@ -144,6 +145,17 @@ TEST(GridScout, AFailedCallReportsItsLine) {
         EXPECT_EQ(r.status, 1) << c.knob;
         EXPECT_EQ(r.out, head + c.before + Fatal(c.error, c.line)) << c.knob;
     }
+}
+
+// The read right after the launch fails while the implementation is still
+// compiling the kernel: the buffered output and the report are all written
+// and the status is 1 all the same.
+TEST(GridScout, AFatalErrorWhileTheKernelCompilesEndsWithTheReport) {
+    auto env = e2e::busyAtExitEnv();
+    env.push_back({"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"});
+    e2e::RunResult r = GridScout({}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, head + steps + Fatal(-5, 321));
 }
 
 } // namespace

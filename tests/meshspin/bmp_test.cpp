@@ -170,6 +170,21 @@ TEST(Bmp, MalformedFilesGiveNull) {
     widthOverflow.bitCount = 32;
     widthOverflow.height = 1;
     widthOverflow.pixels = fourPixels;
+    RawBmp shortEightBit; // 5 x 2 x 8 bits need 10 bytes, the header says 5
+    shortEightBit.width = 5;
+    shortEightBit.bitCount = 8;
+    shortEightBit.imageSize = 5;
+    shortEightBit.pixels = "\x01\x02\x03\x04\x05";
+    RawBmp hugeEightBit; // 4096 x 4096 x 8 bits in an image size of 1
+    hugeEightBit.width = hugeEightBit.height = 4096;
+    hugeEightBit.bitCount = 8;
+    hugeEightBit.imageSize = 1;
+    hugeEightBit.pixels = "\x01";
+    RawBmp negativeWidthEightBit;
+    negativeWidthEightBit.width = -2;
+    negativeWidthEightBit.bitCount = 8;
+    negativeWidthEightBit.imageSize = 4;
+    negativeWidthEightBit.pixels = fourPixels.substr(0, 4);
     RawBmp shortPalette;
     shortPalette.offset = 54 + 1024;
     shortPalette.between = std::string(100, '\0');
@@ -188,6 +203,9 @@ TEST(Bmp, MalformedFilesGiveNull) {
         {"huge image in a small file", hugeImage.bytes()},
         {"lowest height", lowestHeight.bytes()},
         {"image size shorter than the rows", shortImageSize.bytes()},
+        {"8 bits, image size shorter than the rows", shortEightBit.bytes()},
+        {"8 bits, huge image in an image size of 1", hugeEightBit.bytes()},
+        {"8 bits, negative width with an image size", negativeWidthEightBit.bytes()},
         {"width times bit count past 2^31", widthOverflow.bytes()},
         {"palette area past the file", shortPalette.bytes()},
         {"pixels cut short", shortPixels.bytes()},
@@ -197,6 +215,10 @@ TEST(Bmp, MalformedFilesGiveNull) {
         const std::string path = dir.write("bad.bmp", c.bytes);
         FENS_BmpInfo info{};
         unsigned char* pixels = FENS_Func_LoadBmp(path.c_str(), &info);
+        EXPECT_EQ(pixels, nullptr) << c.what;
+        std::free(pixels);
+        int width = 0, height = 0, components = 0;
+        pixels = FENS_Func_LoadBmpImage(path.c_str(), &width, &height, &components);
         EXPECT_EQ(pixels, nullptr) << c.what;
         std::free(pixels);
     }

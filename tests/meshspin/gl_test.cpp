@@ -170,6 +170,12 @@ TEST_F(Gl, TexturesUploadTightlyPackedRows) {
     info.bitCount = 16;
     ASSERT_EQ(FENS_Func_WriteBmp(path.c_str(), &info, bgr.data()), 0);
     EXPECT_EQ(FENS_Func_Make2DTexture(path.c_str(), nullptr, nullptr), 0u);
+    // 4096 x 4096 luminance bytes claimed, one byte in the file.
+    info.width = info.height = 4096;
+    info.bitCount = 8;
+    info.imageSize = 1;
+    ASSERT_EQ(FENS_Func_WriteBmp(path.c_str(), &info, bgr.data()), 0);
+    EXPECT_EQ(FENS_Func_Make2DTexture(path.c_str(), nullptr, nullptr), 0u);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

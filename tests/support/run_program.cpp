@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,14 @@ std::string makeTempDir(const std::string& prefix) {
     if (!mkdtemp(buf.data()))
         throw std::runtime_error("mkdtemp failed for " + templ);
     return buf.data();
+}
+
+std::vector<std::pair<std::string, std::string>> busyAtExitEnv() {
+    const std::string dir = makeTempDir("busy-at-exit");
+    const std::string report = dir + "/live";
+    if (mkfifo(report.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed for " + report);
+    return {{"POCL_CACHE_DIR", dir + "/cache"}, {"CL_STANDIN_LIVE_REPORT", report}};
 }
 
 std::string readFile(const std::string& path) {

@@ -30,6 +30,15 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options = 
 // kernel cache and are not the programs' output; what remains is.
 std::string withoutCompilerLines(const std::string& text);
 
+// Settings for a run during which the OpenCL implementation is still at work
+// when the program ends: a fresh, empty kernel cache, so that a launch is
+// compiled in the implementation's own thread, and the stand-in layer's
+// object report sent to a pipe that nobody reads. The layer writes that
+// report in the exit-time teardown, so a program that ends through the
+// teardown stays in it, its libraries partly torn down, while the compile
+// goes on.
+std::vector<std::pair<std::string, std::string>> busyAtExitEnv();
+
 // The lines of `text`, each without its line end; a last line without one
 // counts too.
 std::vector<std::string> lines(const std::string& text);

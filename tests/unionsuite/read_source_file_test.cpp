@@ -54,11 +54,18 @@ TEST_F(ReadSourceFile, PreambleThenTheWholeFileThenAZeroByte) {
 }
 
 TEST_F(ReadSourceFile, NoTextWithoutAWholeFile) {
-    std::size_t length = 99;
-    EXPECT_EQ(unionsuite::readSourceFile((dir + "/absent.cl").c_str(), "x", &length), nullptr);
-    EXPECT_EQ(unionsuite::readSourceFile(write("empty.cl", "").c_str(), "x", &length), nullptr);
-    EXPECT_EQ(unionsuite::readSourceFile(dir.c_str(), "x", &length), nullptr);
-    EXPECT_EQ(length, 99u);
+    const std::string paths[] = {
+        dir + "/absent.cl",
+        write("empty.cl", ""),
+        // Directories, whose end a seek can place near LONG_MAX.
+        dir,
+        ".",
+    };
+    for (const std::string& path : paths) {
+        std::size_t length = 99;
+        EXPECT_EQ(unionsuite::readSourceFile(path.c_str(), "x", &length), nullptr) << path;
+        EXPECT_EQ(length, 99u) << path;
+    }
 }
 
 // A pipe has no size to seek to: nothing is read into a buffer sized from it.

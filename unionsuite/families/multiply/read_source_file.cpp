@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 namespace unionsuite {
 
@@ -13,14 +14,19 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The file's size, found by seeking to its end and back; -1 when the stream
-// cannot tell it (a failed ftell's -1 taken as a size would wrap the
-// buffer's size to the preamble's).
+// The size of a regular file, found by seeking to its end and back; -1 for
+// anything else (a directory, a pipe, a device) and when the end that the
+// stream finds is not the file's length. A directory's end can lie near
+// LONG_MAX, and a failed ftell's -1 taken as a size would wrap the buffer's
+// size to the preamble's.
 long fileSize(std::FILE* file) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
     if (std::fseek(file, 0, SEEK_END) != 0)
         return -1;
     const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+    if (size != status.st_size || std::fseek(file, 0, SEEK_SET) != 0)
         return -1;
     return size;
 }
