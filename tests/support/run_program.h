@@ -21,7 +21,12 @@ struct RunOptions {
 };
 
 // Runs argv[0] (a path) with the arguments argv[1..]; never through a shell.
+// In a cross build it runs through the emulator that runs the tests.
 RunResult run(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+// Makes the death tests of the "threadsafe" style, which start the test
+// program again, start it through that emulator too. Nothing to do natively.
+void deathTestsThroughEmulator();
 
 // The lines of `text`, each without its line end; a last line without one
 // counts too.
