@@ -1,6 +1,7 @@
 // The unit-test header: command line, fatal report, error check and the
 // extension query on the GPU device.
 #include "common.h"
+#include "run_program.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ class Common : public testing::Test {
   protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        e2e::deathTestsThroughEmulator();
         verbose = 0;
     }
 };

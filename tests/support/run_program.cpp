@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <regex>
 #include <sstream>
@@ -17,6 +18,9 @@
 
 namespace e2e {
 namespace {
+
+// The emulator of a cross build, empty natively.
+const std::string emulator = E2E_EMULATOR;
 
 void closeFd(int& fd) {
     if (fd >= 0)
@@ -56,6 +60,8 @@ RunResult run(const std::vector<std::string>& argv, const RunOptions& options) {
             _exit(127);
         }
         std::vector<char*> args;
+        if (!emulator.empty())
+            args.push_back(const_cast<char*>(emulator.c_str()));
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -124,6 +130,15 @@ std::string withoutCompilerLines(const std::string& text) {
         start = end;
     }
     return kept;
+}
+
+void deathTestsThroughEmulator() {
+    if (emulator.empty())
+        return;
+    // GoogleTest starts the child with these arguments, its own flags added.
+    std::vector<std::string> argv = testing::internal::GetArgvs();
+    argv.insert(argv.begin(), emulator);
+    testing::internal::SetInjectableArgvs(argv);
 }
 
 std::vector<std::string> lines(const std::string& text) {

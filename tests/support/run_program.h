@@ -21,6 +21,7 @@ struct RunOptions {
 };
 
 // Runs argv[0] (a path) with the arguments argv[1..]; never through a shell.
+// In a cross build it runs through the emulator that runs the tests.
 RunResult run(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 // `text` without the lines that the OpenCL implementation's kernel compiler
@@ -38,6 +39,10 @@ std::string withoutCompilerLines(const std::string& text);
 // teardown stays in it, its libraries partly torn down, while the compile
 // goes on.
 std::vector<std::pair<std::string, std::string>> busyAtExitEnv();
+
+// Makes the death tests of the "threadsafe" style, which start the test
+// program again, start it through that emulator too. Nothing to do natively.
+void deathTestsThroughEmulator();
 
 // The lines of `text`, each without its line end; a last line without one
 // counts too.
