@@ -4,6 +4,16 @@
 # a run of no frames and taken off; each figure is the best of three runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+me=bench/meshspin.sh
+usage="usage: $me [FRAMES]
+Milliseconds per frame of meshspin at 640x480 off-screen, without and with
+saving each frame, over FRAMES frames (200 by default)."
+. "$root/scripts/args.sh"
+case "${1:-}" in
+  -h | --help) show_usage ;;
+esac
+[ $# -le 1 ] || refuse_arguments "one argument at most"
+[[ "${1:-200}" =~ ^[1-9][0-9]{0,6}$ ]] || refuse_arguments "not a frame count from 1 to 9999999: $1"
 frames=${1:-200}
 "$root/scripts/build"
 program=$root/build/meshspin/meshspin

@@ -5,6 +5,15 @@
 # shows no GPU, as scripts/run does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+me=bench/unionsuite.sh
+usage="usage: $me
+Seconds of one whole unionsuite run with a cold kernel cache, then of one
+with that cache warm."
+. "$root/scripts/args.sh"
+case "${1:-}" in
+  -h | --help) show_usage ;;
+esac
+[ $# -eq 0 ] || refuse_arguments "takes no arguments"
 "$root/scripts/build"
 build=$root/build
 program=$build/unionsuite/unionsuite

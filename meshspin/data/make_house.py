@@ -9,6 +9,16 @@ the shaders colour the house from them. Run from anywhere:
 """
 import math
 import os
+import sys
+
+USAGE = """usage: make_house.py
+Writes position.txt, binormal.txt and triangles.txt beside this script."""
+if sys.argv[1:] in (["-h"], ["--help"]):
+    print(USAGE)
+    sys.exit(0)
+if sys.argv[1:]:
+    print(f"make_house.py: takes no arguments\n{USAGE}", file=sys.stderr)
+    sys.exit(2)
 
 OUT = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_HINT = (1.0, 1.0, 1.0)

@@ -52,7 +52,16 @@ def write_png(path, width, height, rows):
         sys.exit(f"{path}: cannot write: {e.strerror}")
 
 
+USAGE = """usage: bmp_to_png.py FRAME.bmp FRAME.png
+Writes meshspin's saved frame FRAME.bmp as the PNG file FRAME.png."""
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: bmp_to_png.py FRAME.bmp FRAME.png")
-    write_png(sys.argv[2], *read_bmp(sys.argv[1]))
+    args = sys.argv[1:]
+    if args in (["-h"], ["--help"]):
+        print(USAGE)
+        sys.exit(0)
+    if len(args) != 2 or any(a.startswith("-") for a in args):
+        print(f"bmp_to_png.py: two file names expected\n{USAGE}", file=sys.stderr)
+        sys.exit(2)
+    write_png(args[1], *read_bmp(args[0]))

@@ -1,0 +1,43 @@
+# Sourced by the project's scripts, which check all their arguments before
+# they install, create or build anything. The script sets `me` (its name) and
+# `usage` (its usage text, whose first line starts with "usage:") first.
+
+# The usage on standard output, status 0: what -h and --help give.
+show_usage() {
+  printf '%s\n' "$usage"
+  exit 0
+}
+
+# One line saying what is wrong, then the usage, on standard error; status 2.
+refuse_arguments() {
+  printf '%s: %s\n%s\n' "$me" "$1" "$usage" >&2
+  exit 2
+}
+
+# The ctest options that scripts/test and scripts/test-aarch64 hand on to
+# ctest: those that choose the tests and shape the report.
+ctest_options_text='CTEST_OPTION is one of these, handed on to ctest:
+  -R REGEX, -E REGEX, -L REGEX, -LE REGEX, -I SPEC   choose tests
+  -j N, --timeout SECONDS, --repeat MODE:N, --stop-on-failure, --rerun-failed,
+  --schedule-random, -N, -U, --no-tests=error|ignore, --print-labels
+  -V, -VV, -Q, --progress, --output-on-failure, -O FILE, --output-junit FILE'
+
+# Refuses anything among the arguments that is not one of those options (or
+# lacks its value); -h or --help shows the usage.
+check_ctest_arguments() {
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -h | --help) show_usage ;;
+      -R | -E | -L | -LE | -I | -j | --timeout | --repeat | -O | --output-junit)
+        [ $# -ge 2 ] || refuse_arguments "$1 needs a value"
+        shift 2
+        ;;
+      -j[0-9]* | -V | -VV | -Q | --progress | --output-on-failure | --stop-on-failure | -N | \
+        -U | --rerun-failed | --schedule-random | --no-tests=error | --no-tests=ignore | \
+        --print-labels)
+        shift
+        ;;
+      *) refuse_arguments "unknown argument: $1" ;;
+    esac
+  done
+}
