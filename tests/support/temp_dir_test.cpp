@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -79,6 +80,23 @@ TEST(TempDir, GoesWithEverythingInItButNotWhatItLinksTo) {
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
     EXPECT_EQ(e2e::readFile(kept), "x");
+}
+
+// The pipe and the kernel cache of a busy run are in one folder, which goes
+// with the settings' owner.
+TEST(TempDir, BusyAtExitKeepsItsFolderForTheRunOnly) {
+    fs::path folder;
+    {
+        const e2e::BusyAtExit busy;
+        std::map<std::string, std::string> env(busy.env().begin(), busy.env().end());
+        const fs::path report = env["CL_STANDIN_LIVE_REPORT"];
+        folder = report.parent_path();
+        EXPECT_TRUE(fs::is_fifo(report)) << report;
+        EXPECT_EQ(fs::path(env["POCL_CACHE_DIR"]).parent_path(), folder);
+        fs::create_directories(env["POCL_CACHE_DIR"] + "/kernel");
+    }
+    EXPECT_FALSE(folder.empty());
+    EXPECT_FALSE(fs::exists(folder)) << folder;
 }
 
 TEST(TempDir, WriteGivesThePathOfTheWrittenFile) {
