@@ -31,10 +31,10 @@ TEST(FerryErrors, BadArgumentsStopBeforeAnyOpenCLCall) {
         {{"-v", "-5"}, "Invalid option (-5).\n"},
         {{"7", "-V"}, "Invalid option (-V).\n"},
     };
-    const std::string dir = e2e::makeTempDir("ferry");
+    const e2e::TempDir dir("ferry");
     for (const auto& c : cases) {
         // The layer writes its report only once an OpenCL call loaded it.
-        const std::string report = dir + "/live";
+        const std::string report = dir.file("live");
         e2e::RunResult r = RunFerry(c.args, {{"CL_STANDIN_LIVE_REPORT", report}});
         EXPECT_EQ(r.status, 1) << c.args.back();
         EXPECT_EQ(r.err, c.message) << c.args.back();
@@ -98,7 +98,8 @@ TEST(FerryErrors, AFailedCallEndsTheRunWithItsLine) {
 // compiling the kernel: the run ends with everything printed before, the
 // report and status 1 all the same.
 TEST(FerryErrors, AFatalErrorWhileTheKernelCompilesEndsWithTheReport) {
-    Env env = e2e::busyAtExitEnv();
+    const e2e::BusyAtExit busy;
+    Env env = busy.env();
     env.push_back({"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"});
     e2e::RunResult r = RunFerry({"-v", "0"}, env);
     EXPECT_EQ(r.status, 1);

@@ -9,7 +9,8 @@ namespace {
 using namespace ferry_e2e;
 
 TEST(FerryRuns, QuietRunPrintsOnlyTheSummaryAndReleasesEverything) {
-    const std::string report = e2e::makeTempDir("ferry") + "/live";
+    const e2e::TempDir dir("ferry");
+    const std::string report = dir.file("live");
     e2e::RunResult r = RunFerry({}, {{"CL_STANDIN_LIVE_REPORT", report}});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Ferry: total = 26, failure = 0\n");
@@ -72,7 +73,8 @@ TEST(FerryRuns, MadeUpResultsAreReportedAndCounted) {
 // The layer fails the builds of testcases 5 and 22 and answers the log
 // queries with no log.
 TEST(FerryRuns, AFailedBuildCountsExceptForTestcases22And23) {
-    const std::string report = e2e::makeTempDir("ferry") + "/live";
+    const e2e::TempDir dir("ferry");
+    const std::string report = dir.file("live");
     e2e::RunResult r = RunFerry({}, {{"CL_STANDIN_FAIL", "clBuildProgram:6:-11,"
                                                          "clGetProgramBuildInfo:1:0,"
                                                          "clBuildProgram:23:-11,"

@@ -62,8 +62,8 @@ TEST(GridScout, PrintsTheIdsOfEachTestcase) {
     };
     for (const Case& c : cases) {
         std::string name = c.args.empty() ? "(none)" : c.args[0];
-        std::string dir = e2e::makeTempDir("gridscout");
-        std::string live = dir + "/live.txt", trace = dir + "/trace.txt";
+        const e2e::TempDir dir("gridscout");
+        const std::string live = dir.file("live.txt"), trace = dir.file("trace.txt");
         e2e::RunResult r =
             GridScout(c.args, {{"CL_STANDIN_LIVE_REPORT", live}, {"CL_STANDIN_TRACE", trace}});
         EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
@@ -151,7 +151,8 @@ TEST(GridScout, AFailedCallReportsItsLine) {
 // compiling the kernel: the buffered output and the report are all written
 // and the status is 1 all the same.
 TEST(GridScout, AFatalErrorWhileTheKernelCompilesEndsWithTheReport) {
-    auto env = e2e::busyAtExitEnv();
+    const e2e::BusyAtExit busy;
+    auto env = busy.env();
     env.push_back({"CL_STANDIN_FAIL", "clEnqueueReadBuffer:1:-5"});
     e2e::RunResult r = GridScout({}, env);
     EXPECT_EQ(r.status, 1);

@@ -38,12 +38,13 @@ std::string Compiled(const Chosen& c, int variant) {
 }
 
 e2e::RunResult RunChosen(const std::vector<Chosen>& tests,
-                         std::vector<std::pair<std::string, std::string>> env, std::string* live) {
+                         std::vector<std::pair<std::string, std::string>> env,
+                         const std::string& livePath) {
     std::vector<std::string> argv = {CHOSEN_PATH};
     for (const Chosen& c : tests)
         for (int value : {c.type, c.base, c.lanes})
             argv.push_back(std::to_string(value));
-    return RunWithLiveReport(argv, std::move(env), live);
+    return RunWithLiveReport(argv, std::move(env), livePath);
 }
 
 TEST(ChosenTests, KernelsThatBuildAreRunAndTheirCopiesChecked) {
@@ -68,12 +69,12 @@ TEST(ChosenTests, KernelsThatBuildAreRunAndTheirCopiesChecked) {
     }
     pieces.push_back(Totals(passed, 8 - passed, 8));
 
-    std::string live;
-    e2e::RunResult r = RunChosen(tests, {}, &live);
+    const LiveReportFile live;
+    e2e::RunResult r = RunChosen(tests, {}, live.path);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(MatchesPieces(r.out, pieces));
-    EXPECT_TRUE(AllReleased(live));
-    auto report = LiveReport(live);
+    EXPECT_TRUE(AllReleased(live.path));
+    auto report = LiveReport(live.path);
     EXPECT_EQ(report["program"].first, 16);
     EXPECT_EQ(report["kernel"].first, 11);
     EXPECT_EQ(report["mem"].first, 22);
@@ -98,35 +99,35 @@ TEST(ChosenTests, FailedCallsOrAWrongCopyMeanNotCopied) {
     };
     const Chosen test = {0, 0, 4};
     for (const Case& c : cases) {
-        std::string live;
-        e2e::RunResult r = RunChosen({test}, {{c.knob, c.value}}, &live);
+        const LiveReportFile live;
+        e2e::RunResult r = RunChosen({test}, {{c.knob, c.value}}, live.path);
         EXPECT_EQ(r.status, 1) << c.value;
         EXPECT_TRUE(MatchesPieces(r.out, {Title(test), Compiled(test, 1), sizeLine + notCopied,
                                           Compiled(test, 2), copied, "FAILED\n", Totals(0, 1, 1)}))
             << c.value;
-        EXPECT_TRUE(AllReleased(live)) << c.value;
+        EXPECT_TRUE(AllReleased(live.path)) << c.value;
     }
 }
 
 TEST(ChosenTests, AProgramThatCannotBeCreatedFailsThatTestOnly) {
-    std::string live;
-    e2e::RunResult r = RunChosen({{0, 0, 5}, {0, 0, 6}},
-                                 {{"CL_STANDIN_FAIL", "clCreateProgramWithSource:1:-6"}}, &live);
+    const LiveReportFile live;
+    e2e::RunResult r = RunChosen(
+        {{0, 0, 5}, {0, 0, 6}}, {{"CL_STANDIN_FAIL", "clCreateProgramWithSource:1:-6"}}, live.path);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(
         MatchesPieces(r.out, {Title({0, 0, 5}), "Program cannot be created!\nFAILED\n",
                               Title({0, 0, 6}), buildLog, buildLog, "PASSED\n", Totals(1, 1, 2)}));
-    EXPECT_TRUE(AllReleased(live));
-    EXPECT_EQ(LiveReport(live)["program"].first, 2);
+    EXPECT_TRUE(AllReleased(live.path));
+    EXPECT_EQ(LiveReport(live.path)["program"].first, 2);
 }
 
 // Another build error fails the test silently; a failed release is printed
 // but the exit status stays 1 after a good set-up.
 TEST(ChosenTests, OtherBuildErrorsAndFailedReleases) {
-    std::string live;
-    e2e::RunResult r =
-        RunChosen({{0, 0, 5}},
-                  {{"CL_STANDIN_FAIL", "clBuildProgram:2:-33,clReleaseCommandQueue:1:-36"}}, &live);
+    const LiveReportFile live;
+    e2e::RunResult r = RunChosen(
+        {{0, 0, 5}}, {{"CL_STANDIN_FAIL", "clBuildProgram:2:-33,clReleaseCommandQueue:1:-36"}},
+        live.path);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(MatchesPieces(r.out, {Title({0, 0, 5}), buildLog, "FAILED\n", Totals(0, 1, 1),
                                       "Error releasing command queue\n"}));

@@ -63,9 +63,8 @@ std::map<std::string, std::pair<int, int>> LiveReport(const std::string& path) {
 
 e2e::RunResult RunWithLiveReport(const std::vector<std::string>& argv,
                                  std::vector<std::pair<std::string, std::string>> env,
-                                 std::string* livePath) {
-    *livePath = e2e::makeTempDir("lanecheck") + "/live.txt";
-    env.push_back({"CL_STANDIN_LIVE_REPORT", *livePath});
+                                 const std::string& livePath) {
+    env.push_back({"CL_STANDIN_LIVE_REPORT", livePath});
     e2e::RunOptions options;
     options.setEnv = env;
     return e2e::run(argv, options);

@@ -32,11 +32,18 @@ std::string Totals(int passed, int failed, int total);
 // {created, live}.
 std::map<std::string, std::pair<int, int>> LiveReport(const std::string& path);
 
-// Runs `argv` with the stand-in's live-object report in a fresh folder and
-// the extra environment `env`; *livePath names the report.
+// Where the stand-in writes its live-object report for one run: a fresh
+// folder that goes with the object.
+struct LiveReportFile {
+    e2e::TempDir dir{"lanecheck"};
+    const std::string path = dir.file("live.txt");
+};
+
+// Runs `argv` with the stand-in's live-object report written to livePath and
+// the extra environment `env`.
 e2e::RunResult RunWithLiveReport(const std::vector<std::string>& argv,
                                  std::vector<std::pair<std::string, std::string>> env,
-                                 std::string* livePath);
+                                 const std::string& livePath);
 
 // Every kind of object created was released (live=0).
 testing::AssertionResult AllReleased(const std::string& livePath);

@@ -10,8 +10,8 @@ using namespace lanecheck_e2e;
 
 // PoCL refuses all 182 kernels: each test shows two build logs and passes.
 TEST(Lanecheck, WholeRunRejectsEveryKernel) {
-    std::string live;
-    e2e::RunResult r = RunWithLiveReport({LANECHECK_PATH}, {}, &live);
+    const LiveReportFile live;
+    e2e::RunResult r = RunWithLiveReport({LANECHECK_PATH}, {}, live.path);
     EXPECT_EQ(r.status, 1);
 
     std::vector<std::string> pieces;
@@ -21,8 +21,8 @@ TEST(Lanecheck, WholeRunRejectsEveryKernel) {
     EXPECT_TRUE(MatchesPieces(r.out, pieces));
     EXPECT_EQ(r.out.find("The code below compiled:"), std::string::npos);
 
-    EXPECT_TRUE(AllReleased(live));
-    auto report = LiveReport(live);
+    EXPECT_TRUE(AllReleased(live.path));
+    auto report = LiveReport(live.path);
     EXPECT_EQ(report["program"].first, 182);
     EXPECT_EQ(report["context"].first, 1);
     EXPECT_EQ(report["queue"].first, 1);
@@ -53,10 +53,10 @@ TEST(Lanecheck, FailedSetUpRunsEveryTestWithoutObjects) {
             options.unsetEnv = {"OPENCL_LAYERS"};
             r = e2e::run({LANECHECK_PATH, "7", "abc"}, options);
         } else {
-            std::string live;
-            r = RunWithLiveReport({LANECHECK_PATH}, {{"CL_STANDIN_FAIL", c.knob}}, &live);
+            const LiveReportFile live;
+            r = RunWithLiveReport({LANECHECK_PATH}, {{"CL_STANDIN_FAIL", c.knob}}, live.path);
             // A context whose queue could not be created is released at once.
-            EXPECT_TRUE(AllReleased(live)) << c.message;
+            EXPECT_TRUE(AllReleased(live.path)) << c.message;
         }
         EXPECT_EQ(r.status, 0) << c.message;
         EXPECT_EQ(r.out, c.message + expected) << c.message;

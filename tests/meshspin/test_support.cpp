@@ -1,31 +1,11 @@
-// Scratch folders, files and captured streams for the meshspin tests.
+// Captured streams and hand-made bytes for the meshspin tests.
 #include "test_support.h"
 
-#include "run_program.h"
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace meshtest {
-
-ScratchDir::ScratchDir() : path_(e2e::makeTempDir("meshspin-test-")) {}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDir::write(const std::string& name, const std::string& content) const {
-    const std::string target = file(name);
-    std::ofstream out(target, std::ios::binary);
-    out << content;
-    if (!out)
-        throw std::runtime_error("cannot write " + target);
-    return target;
-}
 
 namespace {
 

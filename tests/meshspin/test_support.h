@@ -2,6 +2,8 @@
 // strings, and what a call prints on a standard stream.
 #pragma once
 
+#include "temp_dir.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,20 +11,10 @@
 
 namespace meshtest {
 
-// A fresh folder, removed with everything in it when the object goes.
-class ScratchDir {
+// The meshspin tests' temporary folder.
+class ScratchDir : public e2e::TempDir {
   public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-    // path() + "/" + name, the file written with content.
-    std::string write(const std::string& name, const std::string& content) const;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
+    ScratchDir() : TempDir("meshspin-test-") {}
 };
 
 // What `call` writes to standard output (or standard error), flushed.

@@ -101,8 +101,8 @@ TEST(StandinLayer, CorruptedReadBackReachesTheProgram) {
 }
 
 TEST(StandinLayer, LiveReportCountsEveryObject) {
-    std::string dir = e2e::makeTempDir("standin");
-    std::string report = dir + "/live";
+    const e2e::TempDir dir("standin");
+    const std::string report = dir.file("live");
     const std::string released = "context created=1 live=0\nqueue created=2 live=0\n"
                                  "program created=1 live=0\nkernel created=1 live=0\n";
     struct Case {
@@ -133,7 +133,8 @@ TEST(StandinLayer, LiveReportCountsEveryObject) {
 }
 
 TEST(StandinLayer, TraceNamesEveryCallInOrder) {
-    std::string trace = e2e::makeTempDir("standin") + "/trace";
+    const e2e::TempDir dir("standin");
+    const std::string trace = dir.file("trace");
     smoke({{"CL_STANDIN_TRACE", trace}});
     std::vector<std::string> calls = e2e::lines(e2e::readFile(trace));
     ASSERT_GE(calls.size(), 6u);

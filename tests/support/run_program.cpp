@@ -150,22 +150,11 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-std::string makeTempDir(const std::string& prefix) {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        throw std::runtime_error("mkdtemp failed for " + templ);
-    return buf.data();
-}
-
-std::vector<std::pair<std::string, std::string>> busyAtExitEnv() {
-    const std::string dir = makeTempDir("busy-at-exit");
-    const std::string report = dir + "/live";
+BusyAtExit::BusyAtExit() {
+    const std::string report = dir_.file("live");
     if (mkfifo(report.c_str(), 0600) != 0)
         throw std::runtime_error("mkfifo failed for " + report);
-    return {{"POCL_CACHE_DIR", dir + "/cache"}, {"CL_STANDIN_LIVE_REPORT", report}};
+    env_ = {{"POCL_CACHE_DIR", dir_.file("cache")}, {"CL_STANDIN_LIVE_REPORT", report}};
 }
 
 std::string readFile(const std::string& path) {

@@ -2,6 +2,8 @@
 // it writes, for the end-to-end tests.
 #pragma once
 
+#include "temp_dir.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +39,16 @@ std::string withoutCompilerLines(const std::string& text);
 // object report sent to a pipe that nobody reads. The layer writes that
 // report in the exit-time teardown, so a program that ends through the
 // teardown stays in it, its libraries partly torn down, while the compile
-// goes on.
-std::vector<std::pair<std::string, std::string>> busyAtExitEnv();
+// goes on. The cache and the pipe live in a folder that goes with the object.
+class BusyAtExit {
+  public:
+    BusyAtExit();
+    const std::vector<std::pair<std::string, std::string>>& env() const { return env_; }
+
+  private:
+    TempDir dir_{"busy-at-exit"};
+    std::vector<std::pair<std::string, std::string>> env_;
+};
 
 // Makes the death tests of the "threadsafe" style, which start the test
 // program again, start it through that emulator too. Nothing to do natively.
@@ -47,9 +57,6 @@ void deathTestsThroughEmulator();
 // The lines of `text`, each without its line end; a last line without one
 // counts too.
 std::vector<std::string> lines(const std::string& text);
-
-// A fresh empty directory under the system's temporary folder.
-std::string makeTempDir(const std::string& prefix);
 
 // The whole content of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);

@@ -1,45 +1,24 @@
 // readSourceFile, which the multiply arrays unit carries: the text it makes
 // and the files it makes none from.
 #include "read_source_file.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 class ReadSourceFile : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/read-source-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : files)
-            std::remove(file.c_str());
-        rmdir(dir.c_str());
-    }
-    std::string write(const std::string& name, const std::string& content) {
-        const std::string path = dir + "/" + name;
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(content.data(), 1, content.size(), file);
-        std::fclose(file);
-        files.push_back(path);
-        return path;
-    }
-
-    std::string dir;
-    std::vector<std::string> files;
+    const e2e::TempDir dir{"read-source-"};
 };
 
 TEST_F(ReadSourceFile, PreambleThenTheWholeFileThenAZeroByte) {
     const std::string content("__kernel void k() {}\n\0tail", 26);
-    const std::string path = write("k.cl", content);
+    const std::string path = dir.write("k.cl", content);
     std::size_t length = 0;
     const std::unique_ptr<char[]> text =
         unionsuite::readSourceFile(path.c_str(), "#define N 4\n", &length);
@@ -55,10 +34,10 @@ TEST_F(ReadSourceFile, PreambleThenTheWholeFileThenAZeroByte) {
 
 TEST_F(ReadSourceFile, NoTextWithoutAWholeFile) {
     const std::string paths[] = {
-        dir + "/absent.cl",
-        write("empty.cl", ""),
+        dir.file("absent.cl"),
+        dir.write("empty.cl", ""),
         // Directories, whose end a seek can place near LONG_MAX.
-        dir,
+        dir.path(),
         ".",
     };
     for (const std::string& path : paths) {

@@ -203,12 +203,12 @@ void expectReleaseOrder(const std::string& trace) {
 
 class Suite : public testing::Test {
   protected:
-    std::string dir = e2e::makeTempDir("unionsuite-e2e");
+    const e2e::TempDir dir{"unionsuite-e2e"};
 };
 
 // Runs first: it also fills the kernel cache for the runs after it.
 TEST_F(Suite, EveryTestPassesOnTheDevice) {
-    const std::string report = dir + "/live.txt", trace = dir + "/trace.txt";
+    const std::string report = dir.file("live.txt"), trace = dir.file("trace.txt");
     const e2e::RunResult r =
         runSuite({{"CL_STANDIN_LIVE_REPORT", report}, {"CL_STANDIN_TRACE", trace}});
     EXPECT_EQ(r.status, 0);
@@ -281,7 +281,7 @@ TEST_F(Suite, ReferencesFlushDenormalsWhenTheDeviceSaysItHasNone) {
 }
 
 TEST_F(Suite, OpenClErrorsEndOnlyTheirTestAndReleaseEverything) {
-    const std::string report = dir + "/live.txt";
+    const std::string report = dir.file("live.txt");
     // Counted over the run: test 1's build; test 3's 5th launch (launches 11
     // to 14 were its first four); test 4's 3rd read back (reads 15 to 24)
     // turns element 0's lane 0 into -1; test 5's kernel; test 6's own
