@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# kit_path_test.sh CMAKE SOURCE_DIR KIT RUN_DIR READELF [CMAKE_OPTION...] -- [EMULATOR...]
+#
+# Configures the project in a scratch build against a copy of the window kit
+# library KIT, in a folder of its own, with the CMake options of the enclosing
+# build, and builds meshspin only. Checks that configure names the copy, that
+# meshspin needs libFEN.so with the copy's folder on its run path and nothing
+# of a stand-in build there, and that a run with the data files of RUN_DIR,
+# off-screen, saves a frame with the copy loaded. EMULATOR runs a cross-built
+# meshspin. Everything lives in one scratch folder under TMPDIR, removed at the
+# end.
+set -euo pipefail
+usage="usage: kit_path_test.sh CMAKE SOURCE_DIR KIT RUN_DIR READELF [CMAKE_OPTION...] -- [EMULATOR...]"
+[ $# -ge 6 ] || { echo "$usage" >&2; exit 2; }
+cmake=$1 source=$2 kit=$3 run_data=$4 readelf=$5
+shift 5
+options=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  options+=("$1")
+  shift
+done
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+shift
+emulator=("$@")
+
+data=(VertexShader.vert FragmentShader.frag position.txt binormal.txt triangles.txt)
+argument_error() { echo "kit_path_test.sh: $*" >&2; echo "$usage" >&2; exit 2; }
+command -v "$cmake" >/dev/null || argument_error "CMAKE $cmake is no program"
+command -v "$readelf" >/dev/null || argument_error "READELF $readelf is no program"
+[ -f "$source/CMakeLists.txt" ] || argument_error "SOURCE_DIR $source holds no CMakeLists.txt"
+[ -f "$kit" ] || argument_error "KIT $kit is no file"
+for name in "${data[@]}"; do
+  [ -f "$run_data/$name" ] || argument_error "RUN_DIR $run_data lacks $name"
+done
+
+# The real path: the run path and the loader's log name the copy by it.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/meshspin_kit_path.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+scratch=$(cd "$scratch" && pwd -P)
+# Shows LOG, then fails with the message.
+fail() {
+  cat "$1" >&2
+  echo "kit_path_test.sh: $2" >&2
+  exit 1
+}
+
+mkdir "$scratch/kit" "$scratch/run"
+copy=$scratch/kit/libFEN.so
+cp "$kit" "$copy"
+build=$scratch/build
+log=$scratch/log
+"$cmake" -S "$source" -B "$build" -DFEN_LIBRARY="$copy" "${options[@]}" >"$log" 2>&1 ||
+  fail "$log" "configure failed"
+kit_line="-- meshspin uses the window kit $copy"
+[ "$(grep -c "meshspin uses the window kit" "$log")" -eq 1 ] && grep -qxF -- "$kit_line" "$log" ||
+  fail "$log" "configure did not say in one line: $kit_line"
+"$cmake" --build "$build" --target meshspin --parallel 2 >"$log" 2>&1 || fail "$log" "build failed"
+find "$build" -name 'libFEN.so*' >"$log"
+[ ! -s "$log" ] || fail "$log" "a stand-in was built beside the copy"
+
+program=$build/meshspin/meshspin
+"$readelf" -d "$program" >"$log"
+grep -qF "Shared library: [libFEN.so]" "$log" || fail "$log" "meshspin does not need libFEN.so"
+runpath=$(sed -n 's/.*Library r\(un\)\{0,1\}path: \[\(.*\)\]$/\2/p' "$log")
+case ":$runpath:" in
+  *":$scratch/kit:"*) ;;
+  *) fail "$log" "the run path of meshspin lacks $scratch/kit" ;;
+esac
+case "$runpath" in
+  *standins/fen*) fail "$log" "the run path of meshspin leads to a stand-in build" ;;
+esac
+
+cp "${data[@]/#/$run_data/}" "$scratch/run/"
+status=0
+(cd "$scratch/run" && env -u DISPLAY LD_DEBUG=libs "${emulator[@]}" "$program" 1 64 48 1) \
+  >/dev/null 2>"$log" || status=$?
+[ "$status" -eq 0 ] || fail "$log" "meshspin 1 64 48 1 exited with $status"
+frame=$scratch/run/meshspin_result.bmp
+[ "$(stat -c %s "$frame" 2>/dev/null)" = $((54 + 64 * 48 * 4)) ] ||
+  fail "$log" "meshspin saved no 64 x 48 frame"
+# The dynamic loader starts each library it loads, once.
+inits=$(grep -o "calling init: .*libFEN\.so.*" "$log" | sort -u)
+[ "$inits" = "calling init: $copy" ] ||
+  fail "$log" "meshspin loaded another kit than $copy: ${inits:-none}"
