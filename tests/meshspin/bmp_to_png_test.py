@@ -9,6 +9,13 @@ import tempfile
 import zlib
 from pathlib import Path
 
+if sys.argv[1:] in (["-h"], ["--help"]):
+    print(f"usage: bmp_to_png_test.py TOOL\n{__doc__}")
+    sys.exit(0)
+if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+    print(f"bmp_to_png_test.py: one argument, the tool's path\nusage: bmp_to_png_test.py TOOL",
+          file=sys.stderr)
+    sys.exit(2)
 tool = sys.argv[1]
 
 

@@ -11,7 +11,14 @@
 # end.
 set -euo pipefail
 usage="usage: kit_path_test.sh CMAKE SOURCE_DIR KIT RUN_DIR READELF [CMAKE_OPTION...] -- [EMULATOR...]"
-[ $# -ge 6 ] || { echo "$usage" >&2; exit 2; }
+argument_error() { echo "kit_path_test.sh: $*" >&2; echo "$usage" >&2; exit 2; }
+case "${1:-}" in
+  -h | --help)
+    echo "$usage"
+    exit 0
+    ;;
+esac
+[ $# -ge 6 ] || argument_error "too few arguments"
 cmake=$1 source=$2 kit=$3 run_data=$4 readelf=$5
 shift 5
 options=()
@@ -19,12 +26,11 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
   options+=("$1")
   shift
 done
-[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+[ $# -gt 0 ] || argument_error "no -- after the CMake options"
 shift
 emulator=("$@")
 
 data=(VertexShader.vert FragmentShader.frag position.txt binormal.txt triangles.txt)
-argument_error() { echo "kit_path_test.sh: $*" >&2; echo "$usage" >&2; exit 2; }
 command -v "$cmake" >/dev/null || argument_error "CMAKE $cmake is no program"
 command -v "$readelf" >/dev/null || argument_error "READELF $readelf is no program"
 [ -f "$source/CMakeLists.txt" ] || argument_error "SOURCE_DIR $source holds no CMakeLists.txt"

@@ -14,16 +14,23 @@ import sys
 import tempfile
 from pathlib import Path
 
-if len(sys.argv) != 2:
-    sys.exit(__doc__)
+if sys.argv[1:] in (["-h"], ["--help"]):
+    print(f"usage: scripts_test.py PROJECT_ROOT\n{__doc__}")
+    sys.exit(0)
+if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+    print("scripts_test.py: one argument, the project's folder\nusage: scripts_test.py PROJECT_ROOT",
+          file=sys.stderr)
+    sys.exit(2)
 project = Path(sys.argv[1])
 
 SHELL_SCRIPTS = [
     "scripts/build", "scripts/install-deps", "scripts/run", "scripts/test",
     "scripts/test-aarch64", "scripts/test-fresh-root",
     "bench/meshspin.sh", "bench/unionsuite.sh", ".ci/run", ".ci/in-fresh-root",
+    "tests/meshspin/kit_path_test.sh",
 ]
-PYTHON_SCRIPTS = ["meshspin/tools/bmp_to_png.py", "meshspin/data/make_house.py"]
+PYTHON_SCRIPTS = ["meshspin/tools/bmp_to_png.py", "meshspin/data/make_house.py",
+                  "tests/meshspin/bmp_to_png_test.py", "tests/scripts/scripts_test.py"]
 SHARED = ["scripts/args.sh"]
 RECORDING = ["apt-get", "dpkg-query", "dpkg", "sudo", "cmake", "ctest", "make", "debootstrap",
              "chroot", "mount", "git", "mktemp", "mkdir"]
@@ -49,6 +56,7 @@ CASES += [
     ("meshspin/tools/bmp_to_png.py", ["frame.bmp"], 2),
     ("meshspin/tools/bmp_to_png.py", ["frame.bmp", "frame.png", "more.png"], 2),
     ("meshspin/data/make_house.py", ["house"], 2),
+    ("tests/meshspin/kit_path_test.sh", ["cmake", ".", "libFEN.so", "run", "readelf", "-DX=1"], 2),
 ]
 
 
