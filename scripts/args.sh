@@ -17,7 +17,7 @@ refuse_arguments() {
 # The ctest options that scripts/test and scripts/test-aarch64 hand on to
 # ctest: those that choose the tests and shape the report.
 ctest_options_text='CTEST_OPTION is one of these, handed on to ctest:
-  -R REGEX, -E REGEX, -L REGEX, -LE REGEX, -I SPEC   choose tests
+  -R REGEX, -E REGEX, -L REGEX, -LE REGEX, -I RANGE  choose tests
   -j N, --timeout SECONDS, --repeat MODE:N, --stop-on-failure, --rerun-failed,
   --schedule-random, -N, -U, --no-tests=error|ignore, --print-labels
   -V, -VV, -Q, --progress, --output-on-failure, -O FILE, --output-junit FILE'
