@@ -10,10 +10,7 @@ usage="usage: $me
 Seconds of one whole unionsuite run with a cold kernel cache, then of one
 with that cache warm."
 . "$root/scripts/args.sh"
-case "${1:-}" in
-  -h | --help) show_usage ;;
-esac
-[ $# -eq 0 ] || refuse_arguments "takes no arguments"
+check_no_arguments "$@"
 "$root/scripts/build"
 build=$root/build
 program=$build/unionsuite/unionsuite

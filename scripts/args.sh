@@ -14,6 +14,15 @@ refuse_arguments() {
   exit 2
 }
 
+# For a script that takes no arguments: -h or --help shows the usage, any
+# other argument is refused.
+check_no_arguments() {
+  case "${1:-}" in
+    -h | --help) show_usage ;;
+  esac
+  [ $# -eq 0 ] || refuse_arguments "takes no arguments"
+}
+
 # The ctest options that scripts/test and scripts/test-aarch64 hand on to
 # ctest: those that choose the tests and shape the report.
 ctest_options_text='CTEST_OPTION is one of these, handed on to ctest:

@@ -10,15 +10,13 @@
 # meshspin. Everything lives in one scratch folder under TMPDIR, removed at the
 # end.
 set -euo pipefail
-usage="usage: kit_path_test.sh CMAKE SOURCE_DIR KIT RUN_DIR READELF [CMAKE_OPTION...] -- [EMULATOR...]"
-argument_error() { echo "kit_path_test.sh: $*" >&2; echo "$usage" >&2; exit 2; }
+me=kit_path_test.sh
+usage="usage: $me CMAKE SOURCE_DIR KIT RUN_DIR READELF [CMAKE_OPTION...] -- [EMULATOR...]"
+. "$(dirname "$0")/../../scripts/args.sh"
 case "${1:-}" in
-  -h | --help)
-    echo "$usage"
-    exit 0
-    ;;
+  -h | --help) show_usage ;;
 esac
-[ $# -ge 6 ] || argument_error "too few arguments"
+[ $# -ge 6 ] || refuse_arguments "too few arguments"
 cmake=$1 source=$2 kit=$3 run_data=$4 readelf=$5
 shift 5
 options=()
@@ -26,17 +24,17 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
   options+=("$1")
   shift
 done
-[ $# -gt 0 ] || argument_error "no -- after the CMake options"
+[ $# -gt 0 ] || refuse_arguments "no -- after the CMake options"
 shift
 emulator=("$@")
 
 data=(VertexShader.vert FragmentShader.frag position.txt binormal.txt triangles.txt)
-command -v "$cmake" >/dev/null || argument_error "CMAKE $cmake is no program"
-command -v "$readelf" >/dev/null || argument_error "READELF $readelf is no program"
-[ -f "$source/CMakeLists.txt" ] || argument_error "SOURCE_DIR $source holds no CMakeLists.txt"
-[ -f "$kit" ] || argument_error "KIT $kit is no file"
+command -v "$cmake" >/dev/null || refuse_arguments "CMAKE $cmake is no program"
+command -v "$readelf" >/dev/null || refuse_arguments "READELF $readelf is no program"
+[ -f "$source/CMakeLists.txt" ] || refuse_arguments "SOURCE_DIR $source holds no CMakeLists.txt"
+[ -f "$kit" ] || refuse_arguments "KIT $kit is no file"
 for name in "${data[@]}"; do
-  [ -f "$run_data/$name" ] || argument_error "RUN_DIR $run_data lacks $name"
+  [ -f "$run_data/$name" ] || refuse_arguments "RUN_DIR $run_data lacks $name"
 done
 
 # The real path: the run path and the loader's log name the copy by it.
