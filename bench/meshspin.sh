@@ -9,6 +9,7 @@ usage="usage: $me [FRAMES]
 Milliseconds per frame of meshspin at 640x480 off-screen, without and with
 saving each frame, over FRAMES frames (200 by default)."
 . "$root/scripts/args.sh"
+. "$root/scripts/checkout.sh"
 case "${1:-}" in
   -h | --help) show_usage ;;
 esac

@@ -10,6 +10,7 @@ usage="usage: $me
 Seconds of one whole unionsuite run with a cold kernel cache, then of one
 with that cache warm."
 . "$root/scripts/args.sh"
+. "$root/scripts/checkout.sh"
 check_no_arguments "$@"
 "$root/scripts/build"
 build=$root/build

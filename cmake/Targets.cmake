@@ -45,7 +45,10 @@ function(exerciser_opencl_library name alias)
   exerciser_warnings(${name})
 endfunction()
 
+# The caches that the tests' OpenCL implementation and Mesa keep, in the build
+# tree rather than the user's home.
 set(EXERCISER_POCL_CACHE ${CMAKE_BINARY_DIR}/pocl-cache)
+set(EXERCISER_MESA_CACHE ${CMAKE_BINARY_DIR}/mesa-shader-cache)
 
 # Gives test NAME the environment that shows PoCL's CPU device as a GPU:
 # the stand-in layer, a kernel cache shared by every test of the build tree,

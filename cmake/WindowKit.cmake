@@ -23,12 +23,38 @@ foreach(dir /usr/local/lib /usr/lib /lib)
     list(APPEND fen_dirs ${dir})
   endif()
 endforeach()
+# FEN_LIBRARY_SEARCHED holds FEN_LIBRARY as long as that is what the search
+# found by itself. A library so found that has gone since is searched for
+# again; one that the user named stays an error until they name another or
+# clear FEN_LIBRARY.
+if(NOT "${FEN_LIBRARY}" STREQUAL "${FEN_LIBRARY_SEARCHED}")
+  unset(FEN_LIBRARY_SEARCHED CACHE)
+elseif(FEN_LIBRARY AND NOT EXISTS "${FEN_LIBRARY}")
+  unset(FEN_LIBRARY CACHE)
+endif()
+if(FEN_LIBRARY)
+  set(fen_search OFF)
+else()
+  set(fen_search ON)
+endif()
 find_library(FEN_LIBRARY FEN PATHS ${fen_dirs} NO_DEFAULT_PATH)
+if(fen_search AND FEN_LIBRARY)
+  set(FEN_LIBRARY_SEARCHED ${FEN_LIBRARY} CACHE INTERNAL "FEN_LIBRARY as the search found it")
+elseif(fen_search)
+  unset(FEN_LIBRARY_SEARCHED CACHE)
+endif()
 
 if(FEN_LIBRARY)
   get_filename_component(fen_file ${FEN_LIBRARY} REALPATH)
   if(NOT EXISTS ${fen_file} OR IS_DIRECTORY ${fen_file})
-    message(FATAL_ERROR "FEN_LIBRARY=${FEN_LIBRARY} is not a library file")
+    # The paths stand on lines of their own, which CMake does not wrap.
+    message(FATAL_ERROR "FEN_LIBRARY is not a library file:\n"
+      "  ${FEN_LIBRARY}\n"
+      "Name the kit with -DFEN_LIBRARY=/path/to/libFEN.so, or clear FEN_LIBRARY to "
+      "search the system library folders again and build the stand-in if there is none:\n"
+      "  scripts/build ${CMAKE_BINARY_DIR} -UFEN_LIBRARY\n"
+      "or\n"
+      "  cmake -UFEN_LIBRARY ${CMAKE_BINARY_DIR}")
   endif()
   # This build's own stand-in is not built then, and goes with a clean.
   get_filename_component(fen_own ${CMAKE_BINARY_DIR}/standins/fen REALPATH)

@@ -50,3 +50,49 @@ check_ctest_arguments() {
     esac
   done
 }
+
+# Sets `ctest_arguments` to the checked CTEST_OPTIONs as ctest gets them, run
+# in the build folder: the files of -O and --output-junit named from the
+# caller's folder; a choice that matches no test an error, unless
+# --no-tests=ignore says otherwise; and, when EXCLUDED_LABEL is not empty,
+# tests with that label left out also when the options leave out others with
+# -LE (ctest keeps only the last -LE, so the two become one).
+make_ctest_arguments() {
+  local excluded=$1 exclude_also="" no_tests=--no-tests=error value
+  shift
+  ctest_arguments=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -O | --output-junit)
+        value=$2
+        [[ "$value" = /* ]] || value=$PWD/$value
+        ctest_arguments+=("$1" "$value")
+        shift 2
+        ;;
+      -LE)
+        if [ -n "$excluded" ]; then
+          exclude_also=$2
+        else
+          ctest_arguments+=("$1" "$2")
+        fi
+        shift 2
+        ;;
+      -R | -E | -L | -I | -j | --timeout | --repeat)
+        ctest_arguments+=("$1" "$2")
+        shift 2
+        ;;
+      --no-tests=*)
+        no_tests=$1
+        shift
+        ;;
+      *)
+        ctest_arguments+=("$1")
+        shift
+        ;;
+    esac
+  done
+  ctest_arguments+=("$no_tests")
+  if [ -n "$excluded" ]; then
+    ctest_arguments+=(-LE "$excluded${exclude_also:+|($exclude_also)}")
+  fi
+}

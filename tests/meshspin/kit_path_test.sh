@@ -7,8 +7,12 @@
 # meshspin needs libFEN.so with the copy's folder on its run path and nothing
 # of a stand-in build there, and that a run with the data files of RUN_DIR,
 # off-screen, saves a frame with the copy loaded. EMULATOR runs a cross-built
-# meshspin. Everything lives in one scratch folder under TMPDIR, removed at the
-# end.
+# meshspin. Then configures the scratch build again: with the copy gone,
+# configure fails and says how to clear FEN_LIBRARY; cleared, the search finds
+# a copy staged in a system library folder of a root named by
+# CMAKE_FIND_ROOT_PATH; with that gone too, configure falls back to the
+# stand-in. Everything lives in one scratch folder under TMPDIR, removed at
+# the end.
 set -euo pipefail
 me=kit_path_test.sh
 usage="usage: $me CMAKE SOURCE_DIR KIT RUN_DIR READELF [CMAKE_OPTION...] -- [EMULATOR...]"
@@ -54,10 +58,14 @@ cp "$kit" "$copy"
 build=$scratch/build
 log=$scratch/log
 "$cmake" -S "$source" -B "$build" -DFEN_LIBRARY="$copy" "${options[@]}" >"$log" 2>&1 ||
-  fail "$log" "configure failed"
-kit_line="-- meshspin uses the window kit $copy"
-[ "$(grep -c "meshspin uses the window kit" "$log")" -eq 1 ] && grep -qxF -- "$kit_line" "$log" ||
-  fail "$log" "configure did not say in one line: $kit_line"
+  fail "$log" "with -DFEN_LIBRARY=$copy: configure failed"
+# Fails unless configure's LOG names the kit in use in one line, LINE; STEP
+# names the configure in the message.
+check_kit_line() {
+  [ "$(grep -c "meshspin uses the window kit" "$1")" -eq 1 ] && grep -qxF -- "$3" "$1" ||
+    fail "$1" "$2: configure did not say in one line: $3"
+}
+check_kit_line "$log" "with -DFEN_LIBRARY=$copy" "-- meshspin uses the window kit $copy"
 "$cmake" --build "$build" --target meshspin --parallel 2 >"$log" 2>&1 || fail "$log" "build failed"
 find "$build" -name 'libFEN.so*' >"$log"
 [ ! -s "$log" ] || fail "$log" "a stand-in was built beside the copy"
@@ -86,3 +94,33 @@ frame=$scratch/run/meshspin_result.bmp
 inits=$(grep -o "calling init: .*libFEN\.so.*" "$log" | sort -u)
 [ "$inits" = "calling init: $copy" ] ||
   fail "$log" "meshspin loaded another kit than $copy: ${inits:-none}"
+
+# A kit that the user named and that has gone stays an error, which says how
+# to clear it.
+rm "$copy"
+step="with -DFEN_LIBRARY=$copy gone"
+if "$cmake" -S "$source" -B "$build" >"$log" 2>&1; then
+  fail "$log" "$step: configure did not fail"
+fi
+# CMake wraps the error's text, but not a path on an indented line of its own.
+sed 's/^ *//' "$log" | grep -qxF -- "$copy" && grep -qF -- -UFEN_LIBRARY "$log" ||
+  fail "$log" "$step: the error does not name $copy and -UFEN_LIBRARY"
+
+# Cleared, FEN_LIBRARY is searched for in the system library folders: here
+# those of a root of our own, which a cross build searches as well.
+staged=$scratch/sysroot/usr/local/lib/libFEN.so
+mkdir -p "$(dirname "$staged")"
+cp "$kit" "$staged"
+step="with -UFEN_LIBRARY and $staged"
+"$cmake" -S "$source" -B "$build" -UFEN_LIBRARY -DCMAKE_FIND_ROOT_PATH="$scratch/sysroot" \
+  >"$log" 2>&1 || fail "$log" "$step: configure failed"
+check_kit_line "$log" "$step" "-- meshspin uses the window kit $staged"
+
+# A kit that the search found and that has gone is searched for again, in
+# the folders that the enclosing build searched and found none in.
+rm "$staged"
+step="with $staged gone"
+"$cmake" -S "$source" -B "$build" -UCMAKE_FIND_ROOT_PATH >"$log" 2>&1 ||
+  fail "$log" "$step: configure failed"
+check_kit_line "$log" "$step" "-- meshspin uses the window kit stand-in built from standins/fen: \
+no libFEN.so on the target's library path (-DFEN_LIBRARY=/path/to/libFEN.so names one)"

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(MeshspinX11, WindowAndOffScreenFramesAreTheSame) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run this test under xvfb-run";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run this test under under_xvfb.sh";
     for (const char* frames : {"1", "4"}) {
         meshtest::MeshspinRun windowed, offScreen;
         const e2e::RunResult shown = windowed.run({frames, "640", "480", "1"}, true);

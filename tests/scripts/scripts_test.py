@@ -1,18 +1,32 @@
 #!/usr/bin/env python3
-"""The project's scripts check their arguments before they act: -h and --help
-give the usage on standard output and status 0; an option they do not know or
-a bad argument gives a reason and the usage on standard error and status 2.
-Either way nothing is installed, built or created: apt-get, dpkg-query, sudo
-and the build tools are stand-ins first on PATH that record being called, and
-the scripts run from a copy of the project's scripts, whose tree (with the
-HOME and TMPDIR they are given) must stay as it was.
+"""The project's scripts, each run from a copy of the project's scripts with
+stand-ins first on PATH for apt-get, dpkg-query, sudo, the build tools and
+the like, which record being called.
+
+Arguments: -h and --help give the usage on standard output and status 0; an
+option they do not know or a bad argument gives a reason and the usage on
+standard error and status 2. Either way nothing is called, installed, built
+or created: the copy, with the HOME and TMPDIR the scripts are given, must
+stay as it was.
+
+Faults: every failure ends the script non-zero with one line naming it, an
+interrupt stops everything, two builds at once wait for each other, root
+leaves nothing of its own in another user's checkout, and ctest gets what
+the options mean. The cases that run as another user or change owners need
+root, and are skipped with the reason otherwise.
     scripts_test.py PROJECT_ROOT"""
 import os
+import pwd
+import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
+from dataclasses import dataclass, field
 from pathlib import Path
+from typing import Callable, Optional
 
 if sys.argv[1:] in (["-h"], ["--help"]):
     print(f"usage: scripts_test.py PROJECT_ROOT\n{__doc__}")
@@ -27,29 +41,40 @@ SHELL_SCRIPTS = [
     "scripts/build", "scripts/install-deps", "scripts/run", "scripts/test",
     "scripts/test-aarch64", "scripts/test-fresh-root",
     "bench/meshspin.sh", "bench/unionsuite.sh", ".ci/run", ".ci/in-fresh-root",
-    "tests/meshspin/kit_path_test.sh",
+    "tests/meshspin/kit_path_test.sh", "tests/meshspin/under_xvfb.sh",
 ]
 PYTHON_SCRIPTS = ["meshspin/tools/bmp_to_png.py", "meshspin/data/make_house.py",
-                  "tests/meshspin/bmp_to_png_test.py", "tests/scripts/scripts_test.py"]
-SHARED = ["scripts/args.sh"]
+                  "tests/meshspin/bmp_to_png_test.py", "tests/meshspin/under_xvfb_test.py",
+                  "tests/scripts/scripts_test.py"]
+SHARED = ["scripts/args.sh", "scripts/checkout.sh"]
 RECORDING = ["apt-get", "dpkg-query", "dpkg", "sudo", "cmake", "ctest", "make", "debootstrap",
              "chroot", "mount", "git", "mktemp", "mkdir"]
+IS_ROOT = os.geteuid() == 0
+NOBODY = pwd.getpwnam("nobody")
 
-CASES = [(script, args, 0) for script in SHELL_SCRIPTS + PYTHON_SCRIPTS
-         for args in (["--help"], ["-h"])]
-CASES += [(script, ["--no-such-option"], 2) for script in SHELL_SCRIPTS + PYTHON_SCRIPTS]
-CASES += [
+# {copy} in an argument is the copy's folder.
+ARGUMENT_CASES = [(script, args, 0) for script in SHELL_SCRIPTS + PYTHON_SCRIPTS
+                  for args in (["--help"], ["-h"])]
+ARGUMENT_CASES += [(script, ["--no-such-option"], 2) for script in SHELL_SCRIPTS + PYTHON_SCRIPTS]
+ARGUMENT_CASES += [
     ("scripts/install-deps", ["cmake", "Not A Package"], 2),
     ("scripts/install-deps", ["cmake", "--help"], 0),
     ("scripts/build", ["elsewhere", "--trace"], 2),
     ("scripts/build", ["elsewhere", "-DX=1", "-G", "Ninja"], 2),
+    ("scripts/build", ["elsewhere", "-UX", "-U"], 2),
+    ("scripts/build", ["{copy}"], 2),
+    ("scripts/build", ["{copy}/scripts/.."], 2),
+    ("scripts/build", ["{copy}/scripts"], 2),
+    ("scripts/build", ["{copy}/tests/build"], 2),
     ("scripts/run", [], 2),
     ("scripts/run", ["bash", "-c", "true"], 2),
     ("scripts/test", ["-R"], 2),
     ("scripts/test", ["-R", "meshspin", "meshspin_e2e_test"], 2),
     ("scripts/test", ["-R", "meshspin", "--help"], 0),
     ("scripts/test-aarch64", ["-j4", "--schedule-random", "-LE"], 2),
-    ("scripts/test-fresh-root", ["--no-cache", "--help"], 2),
+    ("scripts/test-fresh-root", ["--no-cache", "--help"], 0),
+    ("scripts/test-fresh-root", ["--no-cache", "-h"], 0),
+    ("scripts/test-fresh-root", ["--no-cache", "--no-cache"], 2),
     ("bench/meshspin.sh", ["0"], 2),
     ("bench/meshspin.sh", ["10", "20"], 2),
     ("bench/unionsuite.sh", ["1"], 2),
@@ -57,59 +82,320 @@ CASES += [
     ("meshspin/tools/bmp_to_png.py", ["frame.bmp", "frame.png", "more.png"], 2),
     ("meshspin/data/make_house.py", ["house"], 2),
     ("tests/meshspin/kit_path_test.sh", ["cmake", ".", "libFEN.so", "run", "readelf", "-DX=1"], 2),
+    ("tests/meshspin/under_xvfb.sh", ["Xvfb"], 2),
+    ("tests/meshspin/under_xvfb.sh", ["no-such-server", "true"], 2),
+    ("tests/meshspin/under_xvfb_test.py", ["under_xvfb.sh"], 2),
 ]
+
+# The stand-ins that act, for the cases of faults: each records its name, its
+# arguments and who ran it, then does what STUB_* in its environment says.
+ACTING = {
+    "dpkg-query": '[ -z "${STUB_MISSING:-}" ] || exit 1\nprintf "install ok installed"',
+    "dpkg": 'case "$1" in --print-foreign-architectures) echo arm64 ;; esac',
+    "apt-get": """echo "apt's own output"
+case "${STUB_APT:-ok}" in
+  fails) exit 100 ;;
+  slow)
+    # Like apt: an interrupt is noted, and apt returns as if done.
+    trap 'echo "apt-get interrupted" >>"$RECORD"; exit 0' INT
+    for _ in $(seq 100); do sleep 0.1; done ;;
+esac""",
+    "cmake": """if [ "$1" = --build ]; then
+  echo "cmake-build start" >>"$RECORD"
+  sleep "${STUB_BUILD_SECONDS:-0}"
+  echo "cmake-build end" >>"$RECORD"
+  [ -z "${STUB_BUILD_FAILS:-}" ] || { echo "this build's own failure"; exit 1; }
+else
+  while [ "$1" != -B ]; do shift; done
+  mkdir -p "$2/CMakeFiles" && touch "$2/CMakeCache.txt"
+  echo "-- The CXX compiler identification is GNU"
+fi""",
+    "ctest": "exit 0",
+    "debootstrap": "exit 1",
+}
 
 
 def snapshot(top):
-    """Every path under top, with its size and modification time."""
+    """Every path under top, with its size, modification time and owner."""
     found = {}
     for folder, dirs, files in os.walk(top):
         for name in dirs + files:
             path = Path(folder) / name
             info = path.lstat()
-            found[str(path.relative_to(top))] = (info.st_size, info.st_mtime_ns)
+            found[str(path.relative_to(top))] = (info.st_size, info.st_mtime_ns, info.st_uid)
     return found
+
+
+def write_stubs(folder, bodies, record):
+    folder.mkdir()
+    for tool, body in bodies.items():
+        (folder / tool).write_text(
+            f'#!/bin/sh\nRECORD="{record}"\necho "{tool} $* [uid $(id -u)]" >>"$RECORD"\n{body}\n')
+        (folder / tool).chmod(0o755)
+
+
+class Sandbox:
+    """A scratch folder with a copy of the scripts, the stand-ins, a HOME and
+    a TMPDIR; every folder on the way is open to the user the scripts may run
+    as. PATH has the stand-ins, then the system's tools, without sudo."""
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        scratch.chmod(0o755)
+        self.copy, self.record = scratch / "project", scratch / "calls"
+        self.system = scratch / "system"
+        self.system.mkdir()
+        for folder in ("/usr/local/bin", "/usr/bin", "/bin", "/usr/sbin", "/sbin"):
+            for tool in sorted(Path(folder).iterdir()) if Path(folder).is_dir() else []:
+                if tool.name != "sudo" and not (self.system / tool.name).exists():
+                    (self.system / tool.name).symlink_to(tool)
+        write_stubs(scratch / "recording", {tool: "exit 1" for tool in RECORDING}, self.record)
+        write_stubs(scratch / "acting", ACTING, self.record)
+        write_stubs(scratch / "sudo", {"sudo": 'exec "$@"'}, self.record)
+        for folder in ("home", "tmp"):
+            (scratch / folder).mkdir(mode=0o777)
+            (scratch / folder).chmod(0o1777)
+        self.fresh_copy()
+
+    def fresh_copy(self, owner=None):
+        shutil.rmtree(self.copy, ignore_errors=True)
+        for script in SHELL_SCRIPTS + PYTHON_SCRIPTS + SHARED:
+            (self.copy / script).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(project / script, self.copy / script)
+        if owner:
+            for folder, dirs, files in os.walk(self.copy):
+                for name in [folder] + [os.path.join(folder, n) for n in dirs + files]:
+                    os.chown(name, owner.pw_uid, owner.pw_gid)
+        self.record.unlink(missing_ok=True)
+        self.record.touch()
+        self.record.chmod(0o666)
+
+    def calls(self):
+        return self.record.read_text().splitlines()
+
+    def env(self, stubs, extra=None):
+        """STUBS: the folders of stand-ins, "acting:sudo" for two."""
+        path = ":".join(str(self.scratch / folder) for folder in stubs.split(":"))
+        env = {"PATH": f"{path}:{self.system}", "HOME": str(self.scratch / "home"),
+               "TMPDIR": str(self.scratch / "tmp"), "LANG": "C.UTF-8"}
+        env.update(extra or {})
+        return env
+
+    def start(self, script, args, stubs, env=None, user=None):
+        """Starts the script in a process group of its own."""
+        argv = ([sys.executable] if script.endswith(".py") else []) + [str(self.copy / script)]
+        argv += [a.replace("{copy}", str(self.copy)) for a in args]
+        if user:
+            argv = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                    "--clear-groups"] + argv
+        return subprocess.Popen(argv, cwd=self.scratch, env=self.env(stubs, env), text=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                start_new_session=True)
+
+    def run(self, script, args, stubs, env=None, user=None):
+        return finish(self.start(script, args, stubs, env, user))
+
+
+def finish(p, timeout=60):
+    """The status, standard output and error of a started script; one that
+    runs over the time is ended with its whole group, status None."""
+    try:
+        out, err = p.communicate(timeout=timeout)
+        return p.returncode, out, err
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        out, err = p.communicate()
+        return None, out, err + f"\n(ended after {timeout} s)"
+
+
+def check_arguments(box, failures):
+    before = snapshot(box.scratch)
+    for script, args, status in ARGUMENT_CASES:
+        what = " ".join([script] + args)
+        code, out, err = box.run(script, args, "recording")
+        usage, other = (out, err) if status == 0 else (err, out)
+        usage_lines = usage.splitlines()
+        if code != status:
+            failures.append(f"{what}: status {code}, not {status}\n{err}")
+        elif status == 0 and (not usage.startswith("usage: ") or other):
+            failures.append(f"{what}: no usage alone on standard output:\n{out}{err}")
+        elif status == 2 and (len(usage_lines) < 2 or not usage_lines[1].startswith("usage: ")
+                              or other):
+            failures.append(f"{what}: no reason and usage on standard error:\n{out}{err}")
+        if box.calls():
+            failures.append(f"{what}: called {box.calls()}")
+            box.record.write_text("")
+        after = snapshot(box.scratch)
+        if after != before:
+            changed = sorted(set(after.items()) ^ set(before.items()))
+            failures.append(f"{what}: changed {', '.join(path for path, _ in changed)}")
+            before = snapshot(box.scratch)
+
+
+@dataclass
+class Case:
+    """A script run with the acting stand-ins. `error` must be found in its
+    standard error and `absent` must not; each of `calls` must match a
+    recorded call and none of `no_calls` may. `user` runs it as nobody;
+    `owner` gives the copy to nobody first (root then runs it in nobody's
+    checkout). Without `sudo`, there is none on PATH; with it, a stand-in
+    that runs the command. `setup` prepares the copy. What the run makes in the copy
+    belongs to the copy's owner."""
+    what: str
+    script: str
+    args: list
+    status: int
+    error: str = ""
+    absent: str = ""
+    calls: list = field(default_factory=list)
+    no_calls: list = field(default_factory=list)
+    env: dict = field(default_factory=dict)
+    user: bool = False
+    owner: bool = False
+    sudo: bool = True
+    setup: Optional[Callable] = None
+
+
+def log_is_a_folder(copy):
+    (copy / "build" / "install-deps.log").mkdir(parents=True)
+
+
+def build_of_root_with_old_log(copy):
+    (copy / "build").mkdir()
+    (copy / "build" / "build.log").write_text("an older build's log\n")
+    if IS_ROOT:
+        os.chown(copy / "build", 0, 0)
+        os.chown(copy / "build" / "build.log", 0, 0)
+
+
+FAULT_CASES = [
+    Case("a log that cannot be written stops the install before apt",
+         "scripts/install-deps", [], 1, error=r"cannot write .*build/install-deps\.log",
+         no_calls=["^apt-get"], env={"STUB_MISSING": "1"}, setup=log_is_a_folder),
+    Case("failing apt shows its log and says so", "scripts/install-deps", ["clinfo"], 1,
+         error=r"(?s)apt's own output.*apt failed to install clinfo", calls=["apt-get update"],
+         env={"STUB_MISSING": "1", "STUB_APT": "fails"}),
+    Case("without root or sudo: what to run as root, in one line", "scripts/run",
+         ["GridScout", "0"], 1,
+         error=r"^scripts/install-deps: .*clinfo.* as root, run: apt-get update && apt-get install .*clinfo.*\n$",
+         no_calls=["^apt-get", "^cmake"], env={"STUB_MISSING": "1"}, user=True, owner=True,
+         sudo=False),
+    Case("root installs in nobody's checkout: the log is nobody's", "scripts/install-deps", [], 0,
+         calls=[r"apt-get install .*\[uid 0\]"], env={"STUB_MISSING": "1"}, owner=True),
+    Case("root builds in nobody's checkout: as nobody", "scripts/build", [], 0,
+         calls=[rf"cmake -S .*\[uid {NOBODY.pw_uid}\]", rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"],
+         owner=True),
+    Case("root's fresh root run in nobody's checkout: its install log is nobody's",
+         "scripts/test-fresh-root", [], 1, env={"STUB_MISSING": "1"}, owner=True),
+    Case("a build folder that is not the user's: one line, nothing older shown", "scripts/build",
+         [], 1, error=r"^scripts/build: the folder .*/build is not writable by nobody \(it belongs to root\)\n$",
+         no_calls=["^cmake"], user=True, owner=True, setup=build_of_root_with_old_log),
+    Case("a failing build shows its own log only", "scripts/build", [], 1,
+         error=r"(?s)this build's own failure.*the build failed", absent="an older build's log",
+         env={"STUB_BUILD_FAILS": "1"}, setup=build_of_root_with_old_log),
+    Case("a choice that matches no test fails", "scripts/test", ["-R", "no_such_test"], 0,
+         calls=[r"ctest .*-R no_such_test --no-tests=error"]),
+    Case("unless the user lets it pass", "scripts/test", ["--no-tests=ignore", "-R", "x"], 0,
+         calls=[r"ctest .*-R x --no-tests=ignore"], no_calls=["--no-tests=error"]),
+    Case("report files from the caller's folder", "scripts/test",
+         ["-O", "out.log", "--output-junit", "sub/j.xml", "-O", "/abs/o.log"], 0,
+         calls=[r"ctest .*-O {scratch}/out\.log --output-junit {scratch}/sub/j\.xml -O /abs/o\.log"]),
+    Case("a user's -LE adds to the device exclusion", "scripts/test-aarch64", ["-LE", "slow"], 0,
+         calls=[r"ctest --output-on-failure .*-LE opencl_device\|\(slow\) \["],
+         no_calls=["-LE slow"]),
+    Case("without -LE the device tests alone are left out", "scripts/test-aarch64", ["-R", "x"], 0,
+         calls=[r"ctest --output-on-failure .*-R x --no-tests=error -LE opencl_device \["]),
+]
+
+
+def check_faults(box, failures):
+    for case in FAULT_CASES:
+        if (case.user or case.owner) and not IS_ROOT:
+            print(f"skipped, as it needs root to run as nobody or give nobody files: {case.what}")
+            continue
+        box.fresh_copy(NOBODY if case.owner else None)
+        if case.setup:
+            case.setup(box.copy)
+        before = snapshot(box.copy)
+        code, out, err = box.run(case.script, case.args, "acting:sudo" if case.sudo else "acting",
+                                 case.env,
+                                 NOBODY if case.user else None)
+        calls = box.calls()
+        what = f"{case.what} ({' '.join([case.script] + case.args)})"
+        problems = []
+        if code != case.status:
+            problems.append(f"status {code}, not {case.status}")
+        if not re.search(case.error, err):
+            problems.append(f"standard error does not match {case.error!r}")
+        if case.absent and case.absent in err:
+            problems.append(f"standard error shows {case.absent!r}")
+        if out:
+            problems.append(f"wrote to standard output: {out!r}")
+        for pattern in case.calls:
+            pattern = pattern.replace("{scratch}", re.escape(str(box.scratch)))
+            if not any(re.search(pattern, c) for c in calls):
+                problems.append(f"no call matches {pattern!r}")
+        for pattern in case.no_calls:
+            if any(re.search(pattern, c) for c in calls):
+                problems.append(f"a call matches {pattern!r}")
+        owner = box.copy.stat().st_uid
+        made = [p for p, (_, _, uid) in snapshot(box.copy).items()
+                if p not in before and uid != owner]
+        if made:
+            problems.append(f"made these, not the checkout owner's: {', '.join(sorted(made))}")
+        if problems:
+            failures.append(f"{what}:\n  " + "\n  ".join(problems) +
+                            f"\n  standard error:\n{err}  calls: {calls}")
+
+
+def check_interrupt(box, failures):
+    """Ctrl-C while apt runs: apt returns as if done, but nothing runs after
+    it, the status says so, and the log is not shown."""
+    box.fresh_copy()
+    p = box.start("scripts/run", ["GridScout", "0"], "acting:sudo",
+                  {"STUB_MISSING": "1", "STUB_APT": "slow"})
+    deadline = time.monotonic() + 20
+    while not any(c.startswith("apt-get") for c in box.calls()):
+        if time.monotonic() > deadline or p.poll() is not None:
+            failures.append(f"interrupt: apt-get never started: {box.calls()}")
+            finish(p, 0)
+            return
+        time.sleep(0.05)
+    os.killpg(p.pid, signal.SIGINT)
+    code, out, err = finish(p, 30)
+    calls = box.calls()
+    if code != 130 or "apt-get interrupted" not in calls or \
+            any(c.startswith("cmake") for c in calls) or "apt's own output" in err:
+        failures.append(f"interrupt: status {code} (not 130), calls {calls}, "
+                        f"standard error:\n{err}")
+
+
+def check_two_builds(box, failures):
+    """Two builds at once in one folder: the second waits for the first,
+    says so, and both succeed."""
+    box.fresh_copy()
+    env = {"STUB_BUILD_SECONDS": "1"}
+    first = box.start("scripts/build", [], "acting", env)
+    second = box.start("scripts/build", [], "acting", env)
+    results = [finish(p) for p in (first, second)]
+    builds = [c for c in box.calls() if c.startswith("cmake-build")]
+    waited = [err for _, _, err in results if "waiting for another run to finish building" in err]
+    if [code for code, _, _ in results] != [0, 0] or \
+            builds != ["cmake-build start", "cmake-build end"] * 2 or len(waited) != 1:
+        failures.append(f"two builds at once: statuses {[code for code, _, _ in results]}, "
+                        f"builds {builds}, standard errors: {[err for _, _, err in results]}")
 
 
 failures = []
 with tempfile.TemporaryDirectory() as scratch:
-    scratch = Path(scratch)
-    copy, stubs, record = scratch / "project", scratch / "stubs", scratch / "calls"
-    for script in SHELL_SCRIPTS + PYTHON_SCRIPTS + SHARED:
-        (copy / script).parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy2(project / script, copy / script)
-    stubs.mkdir()
-    for tool in RECORDING:
-        (stubs / tool).write_text(f'#!/bin/sh\necho "{tool} $*" >>"{record}"\nexit 1\n')
-        (stubs / tool).chmod(0o755)
-    for folder in ("home", "tmp"):
-        (scratch / folder).mkdir()
-    env = {"PATH": f"{stubs}:/usr/bin:/bin", "HOME": str(scratch / "home"),
-           "TMPDIR": str(scratch / "tmp"), "LANG": "C.UTF-8"}
-    before = snapshot(scratch)
-
-    for script, args, status in CASES:
-        what = " ".join([script] + args)
-        argv = ([sys.executable] if script.endswith(".py") else []) + [str(copy / script)] + args
-        r = subprocess.run(argv, cwd=scratch, env=env, capture_output=True, text=True)
-        usage, other = (r.stdout, r.stderr) if status == 0 else (r.stderr, r.stdout)
-        usage_lines = usage.splitlines()
-        if r.returncode != status:
-            failures.append(f"{what}: status {r.returncode}, not {status}\n{r.stderr}")
-        elif status == 0 and (not usage.startswith("usage: ") or other):
-            failures.append(f"{what}: no usage alone on standard output:\n{r.stdout}{r.stderr}")
-        elif status == 2 and (len(usage_lines) < 2 or not usage_lines[1].startswith("usage: ")
-                              or other):
-            failures.append(f"{what}: no reason and usage on standard error:\n"
-                            f"{r.stdout}{r.stderr}")
-        if record.exists():
-            failures.append(f"{what}: called {record.read_text()}")
-            record.unlink()
-        after = snapshot(scratch)
-        if after != before:
-            changed = sorted(set(after.items()) ^ set(before.items()))
-            failures.append(f"{what}: changed {', '.join(path for path, _ in changed)}")
-            before = after
+    box = Sandbox(Path(scratch))
+    check_arguments(box, failures)
+    check_faults(box, failures)
+    check_interrupt(box, failures)
+    check_two_builds(box, failures)
 
 for f in failures:
     print("FAILED:", f)
