@@ -18,8 +18,10 @@ fail() {
 # When root runs a script in a checkout that belongs to another user, what the
 # script makes in the checkout belongs to that user: `own_like_checkout` hands
 # over what root made itself, and `as_owner` (after `act_for_owner`) runs a
-# command as that user, with that user's groups and home. For anyone else both
-# leave things as they are.
+# command as that user, with that user's groups and home (or, for an owner
+# with no account here, such as a checkout from another machine, with the
+# checkout's group and nothing else changed). For anyone else both leave
+# things as they are.
 checkout_uid=$(stat -c %u "$root")
 owner_command=()
 if [ "$(id -u)" -eq 0 ] && [ "$checkout_uid" -ne 0 ]; then
@@ -35,11 +37,13 @@ own_like_checkout() {
 act_for_owner() {
   [ "$for_other_owner" = 1 ] || return 0
   local entry name gid home
-  entry=$(getent passwd "$checkout_uid") ||
-    fail "this checkout belongs to uid $checkout_uid, who has no account here: run this as that user, or as root in a checkout of root's"
-  IFS=: read -r name _ _ gid _ home _ <<<"$entry"
-  owner_command=(setpriv --reuid="$checkout_uid" --regid="$gid" --init-groups
-    env HOME="$home" USER="$name" LOGNAME="$name")
+  if entry=$(getent passwd "$checkout_uid"); then
+    IFS=: read -r name _ _ gid _ home _ <<<"$entry"
+    owner_command=(setpriv --reuid="$checkout_uid" --regid="$gid" --init-groups
+      env HOME="$home" USER="$name" LOGNAME="$name")
+  else
+    owner_command=(setpriv --reuid="$checkout_uid" --regid="$(stat -c %g "$root")" --clear-groups)
+  fi
 }
 
 as_owner() {
@@ -48,10 +52,10 @@ as_owner() {
 
 # The user that `as_owner` runs commands as.
 acting_user() {
-  if [ ${#owner_command[@]} -gt 0 ]; then
-    getent passwd "$checkout_uid" | cut -d: -f1
-  else
+  if [ ${#owner_command[@]} -eq 0 ]; then
     id -un
+  elif ! getent passwd "$checkout_uid" | cut -d: -f1; then
+    echo "uid $checkout_uid"
   fi
 }
 

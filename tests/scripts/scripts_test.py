@@ -52,6 +52,17 @@ RECORDING = ["apt-get", "dpkg-query", "dpkg", "sudo", "cmake", "ctest", "make", 
 IS_ROOT = os.geteuid() == 0
 NOBODY = pwd.getpwnam("nobody")
 
+
+@dataclass
+class NoAccount:
+    """An owner with no account on this machine, as of a checkout made on
+    another."""
+    pw_uid: int = next(uid for uid in range(4242, 65000) if uid not in
+                       {entry.pw_uid for entry in pwd.getpwall()})
+    pw_gid: int = 4243
+
+
+
 # {copy} in an argument is the copy's folder.
 ARGUMENT_CASES = [(script, args, 0) for script in SHELL_SCRIPTS + PYTHON_SCRIPTS
                   for args in (["--help"], ["-h"])]
@@ -240,8 +251,8 @@ class Case:
     """A script run with the acting stand-ins. `error` must be found in its
     standard error and `absent` must not; each of `calls` must match a
     recorded call and none of `no_calls` may. `user` runs it as nobody;
-    `owner` gives the copy to nobody first (root then runs it in nobody's
-    checkout). Without `sudo`, there is none on PATH; with it, a stand-in
+    `owner` (nobody, or a NoAccount) is given the copy first (root then runs
+    it in that owner's checkout). Without `sudo`, there is none on PATH; with it, a stand-in
     that runs the command. `setup` prepares the copy. What the run makes in the copy
     belongs to the copy's owner."""
     what: str
@@ -254,7 +265,7 @@ class Case:
     no_calls: list = field(default_factory=list)
     env: dict = field(default_factory=dict)
     user: bool = False
-    owner: bool = False
+    owner: object = None
     sudo: bool = True
     setup: Optional[Callable] = None
 
@@ -281,18 +292,22 @@ FAULT_CASES = [
     Case("without root or sudo: what to run as root, in one line", "scripts/run",
          ["GridScout", "0"], 1,
          error=r"^scripts/install-deps: .*clinfo.* as root, run: apt-get update && apt-get install .*clinfo.*\n$",
-         no_calls=["^apt-get", "^cmake"], env={"STUB_MISSING": "1"}, user=True, owner=True,
+         no_calls=["^apt-get", "^cmake"], env={"STUB_MISSING": "1"}, user=True, owner=NOBODY,
          sudo=False),
     Case("root installs in nobody's checkout: the log is nobody's", "scripts/install-deps", [], 0,
-         calls=[r"apt-get install .*\[uid 0\]"], env={"STUB_MISSING": "1"}, owner=True),
+         calls=[r"apt-get install .*\[uid 0\]"], env={"STUB_MISSING": "1"}, owner=NOBODY),
     Case("root builds in nobody's checkout: as nobody", "scripts/build", [], 0,
          calls=[rf"cmake -S .*\[uid {NOBODY.pw_uid}\]", rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"],
-         owner=True),
+         owner=NOBODY),
+    Case("root builds in the checkout of an owner with no account here: as that uid",
+         "scripts/build", [], 0,
+         calls=[rf"cmake -S .*\[uid {NoAccount.pw_uid}\]", rf"cmake --build .*\[uid {NoAccount.pw_uid}\]"],
+         owner=NoAccount()),
     Case("root's fresh root run in nobody's checkout: its install log is nobody's",
-         "scripts/test-fresh-root", [], 1, env={"STUB_MISSING": "1"}, owner=True),
+         "scripts/test-fresh-root", [], 1, env={"STUB_MISSING": "1"}, owner=NOBODY),
     Case("a build folder that is not the user's: one line, nothing older shown", "scripts/build",
          [], 1, error=r"^scripts/build: the folder .*/build is not writable by nobody \(it belongs to root\)\n$",
-         no_calls=["^cmake"], user=True, owner=True, setup=build_of_root_with_old_log),
+         no_calls=["^cmake"], user=True, owner=NOBODY, setup=build_of_root_with_old_log),
     Case("a failing build shows its own log only", "scripts/build", [], 1,
          error=r"(?s)this build's own failure.*the build failed", absent="an older build's log",
          env={"STUB_BUILD_FAILS": "1"}, setup=build_of_root_with_old_log),
@@ -316,7 +331,7 @@ def check_faults(box, failures):
         if (case.user or case.owner) and not IS_ROOT:
             print(f"skipped, as it needs root to run as nobody or give nobody files: {case.what}")
             continue
-        box.fresh_copy(NOBODY if case.owner else None)
+        box.fresh_copy(case.owner)
         if case.setup:
             case.setup(box.copy)
         before = snapshot(box.copy)
@@ -389,8 +404,21 @@ def check_two_builds(box, failures):
                         f"builds {builds}, standard errors: {[err for _, _, err in results]}")
 
 
+def reachable_temp_base():
+    """The temporary folder, or else /tmp or /var/tmp, whichever every user
+    can reach first: the cases that run as another user need one. None
+    without root, where no case does."""
+    if not IS_ROOT:
+        return None
+    for base in (tempfile.gettempdir(), "/tmp", "/var/tmp"):
+        folders = [Path(base).resolve()] + list(Path(base).resolve().parents)
+        if all(f.is_dir() and f.stat().st_mode & 0o001 for f in folders):
+            return base
+    sys.exit("scripts_test.py: no temporary folder that every user can reach")
+
+
 failures = []
-with tempfile.TemporaryDirectory() as scratch:
+with tempfile.TemporaryDirectory(dir=reachable_temp_base()) as scratch:
     box = Sandbox(Path(scratch))
     check_arguments(box, failures)
     check_faults(box, failures)
