@@ -41,12 +41,17 @@ def cookie(path):
 
 
 def accepted(display, name, data):
-    """Whether the server accepts a connection set up with this cookie."""
+    """Whether the server accepts a connection set up with this cookie. A
+    server that refuses may answer so, or just drop the connection."""
     s = socket.socket(socket.AF_UNIX)
     s.connect(f"/tmp/.X11-unix/X{display}")
     pad = lambda b: b + bytes(-len(b) % 4)
-    s.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, len(name), len(data)) + pad(name) + pad(data))
-    answer = s.recv(1)
+    try:
+        s.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, len(name), len(data)) + pad(name) +
+                  pad(data))
+        answer = s.recv(1)
+    except (ConnectionResetError, BrokenPipeError):
+        answer = b""
     s.close()
     return answer == b"\x01"
 

@@ -102,7 +102,7 @@ ARGUMENT_CASES += [
 # arguments and who ran it, then does what STUB_* in its environment says.
 ACTING = {
     "dpkg-query": '[ -z "${STUB_MISSING:-}" ] || exit 1\nprintf "install ok installed"',
-    "dpkg": 'case "$1" in --print-foreign-architectures) echo arm64 ;; esac',
+    "dpkg": 'case "$1" in --print-foreign-architectures) [ -n "${STUB_NO_ARM64:-}" ] || echo arm64 ;; esac',
     "apt-get": """echo "apt's own output"
 case "${STUB_APT:-ok}" in
   fails) exit 100 ;;
@@ -293,6 +293,10 @@ FAULT_CASES = [
          ["GridScout", "0"], 1,
          error=r"^scripts/install-deps: .*clinfo.* as root, run: apt-get update && apt-get install .*clinfo.*\n$",
          no_calls=["^apt-get", "^cmake"], env={"STUB_MISSING": "1"}, user=True, owner=NOBODY,
+         sudo=False),
+    Case("nor to add the arm64 architecture", "scripts/test-aarch64", [], 1,
+         error=r"^scripts/test-aarch64: .* as root, run: dpkg --add-architecture arm64\n$",
+         no_calls=["^dpkg --add", "^apt-get"], env={"STUB_NO_ARM64": "1"}, user=True, owner=NOBODY,
          sudo=False),
     Case("root installs in nobody's checkout: the log is nobody's", "scripts/install-deps", [], 0,
          calls=[r"apt-get install .*\[uid 0\]"], env={"STUB_MISSING": "1"}, owner=NOBODY),
