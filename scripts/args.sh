@@ -31,64 +31,44 @@ ctest_options_text='CTEST_OPTION is one of these, handed on to ctest:
   --schedule-random, -N, -U, --no-tests=error|ignore, --print-labels
   -V, -VV, -Q, --progress, --output-on-failure, -O FILE, --output-junit FILE'
 
-# Refuses anything among the arguments that is not one of those options (or
-# lacks its value); -h or --help shows the usage.
-check_ctest_arguments() {
-  while [ $# -gt 0 ]; do
-    case "$1" in
-      -h | --help) show_usage ;;
-      -R | -E | -L | -LE | -I | -j | --timeout | --repeat | -O | --output-junit)
-        [ $# -ge 2 ] || refuse_arguments "$1 needs a value"
-        shift 2
-        ;;
-      -j[0-9]* | -V | -VV | -Q | --progress | --output-on-failure | --stop-on-failure | -N | \
-        -U | --rerun-failed | --schedule-random | --no-tests=error | --no-tests=ignore | \
-        --print-labels)
-        shift
-        ;;
-      *) refuse_arguments "unknown argument: $1" ;;
-    esac
-  done
-}
-
-# Sets `ctest_arguments` to the checked CTEST_OPTIONs as ctest gets them, run
-# in the build folder: the files of -O and --output-junit named from the
-# caller's folder; a choice that matches no test an error, unless
+# Checks the CTEST_OPTIONs among the arguments after EXCLUDED_LABEL: -h or
+# --help shows the usage, anything else that is not one of those options (or
+# lacks its value) is refused. Sets `ctest_arguments` to them as ctest gets
+# them, run in the build folder: the files of -O and --output-junit named from
+# the caller's folder; a choice that matches no test an error, unless
 # --no-tests=ignore says otherwise; and, when EXCLUDED_LABEL is not empty,
 # tests with that label left out also when the options leave out others with
 # -LE (ctest keeps only the last -LE, so the two become one).
-make_ctest_arguments() {
+check_ctest_arguments() {
   local excluded=$1 exclude_also="" no_tests=--no-tests=error value
   shift
   ctest_arguments=()
   while [ $# -gt 0 ]; do
     case "$1" in
-      -O | --output-junit)
+      -h | --help) show_usage ;;
+      -R | -E | -L | -LE | -I | -j | --timeout | --repeat | -O | --output-junit)
+        [ $# -ge 2 ] || refuse_arguments "$1 needs a value"
         value=$2
-        [[ "$value" = /* ]] || value=$PWD/$value
-        ctest_arguments+=("$1" "$value")
-        shift 2
-        ;;
-      -LE)
-        if [ -n "$excluded" ]; then
-          exclude_also=$2
+        case "$1" in
+          -O | --output-junit) [[ "$value" = /* ]] || value=$PWD/$value ;;
+        esac
+        if [ "$1" = -LE ] && [ -n "$excluded" ]; then
+          exclude_also=$value
         else
-          ctest_arguments+=("$1" "$2")
+          ctest_arguments+=("$1" "$value")
         fi
         shift 2
         ;;
-      -R | -E | -L | -I | -j | --timeout | --repeat)
-        ctest_arguments+=("$1" "$2")
-        shift 2
-        ;;
-      --no-tests=*)
+      --no-tests=error | --no-tests=ignore)
         no_tests=$1
         shift
         ;;
-      *)
+      -j[0-9]* | -V | -VV | -Q | --progress | --output-on-failure | --stop-on-failure | -N | \
+        -U | --rerun-failed | --schedule-random | --print-labels)
         ctest_arguments+=("$1")
         shift
         ;;
+      *) refuse_arguments "unknown argument: $1" ;;
     esac
   done
   ctest_arguments+=("$no_tests")

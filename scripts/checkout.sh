@@ -15,6 +15,17 @@ fail() {
   exit 1
 }
 
+# Sets `as_root` to what runs a command as root: nothing for root, sudo for
+# anyone else. Without sudo, fails with one line: MISSING, what is missing,
+# and that neither root nor sudo is here to DO it; as root, run: COMMAND.
+need_root() {
+  as_root=()
+  [ "$(id -u)" -ne 0 ] || return 0
+  command -v sudo >/dev/null 2>&1 ||
+    fail "$1, and neither root nor sudo is here to $2; as root, run: $3"
+  as_root=(sudo)
+}
+
 # When root runs a script in a checkout that belongs to another user, what the
 # script makes in the checkout belongs to that user: `own_like_checkout` hands
 # over what root made itself, and `as_owner` (after `act_for_owner`) runs a
