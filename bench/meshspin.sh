@@ -16,7 +16,8 @@ esac
 [ $# -le 1 ] || refuse_arguments "one argument at most"
 [[ "${1:-200}" =~ ^[1-9][0-9]{0,6}$ ]] || refuse_arguments "not a frame count from 1 to 9999999: $1"
 frames=${1:-200}
-"$root/scripts/build"
+carry_on_as_owner "$@"
+step "$root/scripts/build"
 program=$root/build/meshspin/meshspin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

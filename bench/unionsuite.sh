@@ -12,7 +12,8 @@ with that cache warm."
 . "$root/scripts/args.sh"
 . "$root/scripts/checkout.sh"
 check_no_arguments "$@"
-"$root/scripts/build"
+carry_on_as_owner
+step "$root/scripts/build"
 build=$root/build
 program=$build/unionsuite/unionsuite
 
@@ -28,7 +29,7 @@ timed_run() {
   local out start end
   out=$(mktemp "$cache/out.XXXXXX")
   start=$EPOCHREALTIME
-  "$program" >"$out" 2>&1
+  step "$program" >"$out" 2>&1
   end=$EPOCHREALTIME
   if ! grep -q '^TOTAL : 210$' "$out"; then
     echo "bench/unionsuite.sh: the run did not finish:" >&2

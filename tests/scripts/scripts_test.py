@@ -113,16 +113,26 @@ case "${STUB_APT:-ok}" in
 esac""",
     "cmake": """if [ "$1" = --build ]; then
   echo "cmake-build start" >>"$RECORD"
+  echo "[ 50%] Building CXX object the_first.o"
   sleep "${STUB_BUILD_SECONDS:-0}"
   echo "cmake-build end" >>"$RECORD"
   [ -z "${STUB_BUILD_FAILS:-}" ] || { echo "this build's own failure"; exit 1; }
+  # The programs that scripts/run starts, recording being run.
+  for program in standins/clgpu/gpu_probe cltests/gridscout/GridScout; do
+    mkdir -p "$2/${program%/*}"
+    printf '#!/bin/sh\\necho "%s $* [uid $(id -u)]" >>"%s"\\n' "${program##*/}" "$RECORD" >"$2/$program"
+    chmod +x "$2/$program"
+  done
 else
   while [ "$1" != -B ]; do shift; done
   mkdir -p "$2/CMakeFiles" && touch "$2/CMakeCache.txt"
   echo "-- The CXX compiler identification is GNU"
 fi""",
-    "ctest": "exit 0",
-    "debootstrap": "exit 1",
+    "ctest": """echo "ctest-tmpdir ${TMPDIR:-}" >>"$RECORD"
+[ -z "${STUB_CTEST_WAITS:-}" ] || { mktemp "$TMPDIR/a-test-file.XXXXXX" >/dev/null; exec sleep 30; }""",
+    "debootstrap": '[ -n "${STUB_DEBOOTSTRAP_OK:-}" ] || exit 1\nmkdir -p "$3/etc"',
+    "mount": "exit 0",
+    "chroot": "exit 0",
 }
 
 
@@ -141,14 +151,15 @@ def write_stubs(folder, bodies, record):
     folder.mkdir()
     for tool, body in bodies.items():
         (folder / tool).write_text(
-            f'#!/bin/sh\nRECORD="{record}"\necho "{tool} $* [uid $(id -u)]" >>"$RECORD"\n{body}\n')
+            f'#!/bin/sh\nRECORD="{record}"\necho "{tool} $* [uid $(id -u)] [pid $$]" >>"$RECORD"\n{body}\n')
         (folder / tool).chmod(0o755)
 
 
 class Sandbox:
-    """A scratch folder with a copy of the scripts, the stand-ins, a HOME and
-    a TMPDIR; every folder on the way is open to the user the scripts may run
-    as. PATH has the stand-ins, then the system's tools, without sudo."""
+    """A scratch folder with a copy of the scripts, the stand-ins, a HOME, a
+    TMPDIR and a folder of root's own (secret, 700); every other folder on
+    the way is open to the user the scripts may run as. PATH has the
+    stand-ins, then the system's tools, without sudo."""
 
     def __init__(self, scratch):
         self.scratch = scratch
@@ -166,6 +177,10 @@ class Sandbox:
         for folder in ("home", "tmp"):
             (scratch / folder).mkdir(mode=0o777)
             (scratch / folder).chmod(0o1777)
+        # Root's own: where links that the checkout's owner plants lead.
+        self.secret = scratch / "secret"
+        self.secret.mkdir(mode=0o700)
+        (self.secret / "file").write_text("root's own\n")
         self.fresh_copy()
 
     def fresh_copy(self, owner=None):
@@ -192,16 +207,16 @@ class Sandbox:
         env.update(extra or {})
         return env
 
-    def start(self, script, args, stubs, env=None, user=None):
+    def start(self, script, args, stubs, env=None, user=None, stderr=subprocess.PIPE):
         """Starts the script in a process group of its own."""
         argv = ([sys.executable] if script.endswith(".py") else []) + [str(self.copy / script)]
         argv += [a.replace("{copy}", str(self.copy)) for a in args]
         if user:
             argv = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
                     "--clear-groups"] + argv
+        env = {k: v.replace("{scratch}", str(self.scratch)) for k, v in (env or {}).items()}
         return subprocess.Popen(argv, cwd=self.scratch, env=self.env(stubs, env), text=True,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                start_new_session=True)
+                                stdout=subprocess.PIPE, stderr=stderr, start_new_session=True)
 
     def run(self, script, args, stubs, env=None, user=None):
         return finish(self.start(script, args, stubs, env, user))
@@ -282,6 +297,42 @@ def build_of_root_with_old_log(copy):
         os.chown(copy / "build" / "build.log", 0, 0)
 
 
+def give_to_owner(copy, *paths):
+    """Gives PATHS (links themselves, not what they lead to) to the copy's
+    owner."""
+    owner = copy.stat()
+    for path in paths:
+        os.chown(path, owner.st_uid, owner.st_gid, follow_symlinks=False)
+
+
+def link_at(name, target):
+    """A setup: the copy's owner planted NAME, in the copy, as a link to
+    TARGET, in the scratch folder (where root's own folder, secret, is)."""
+    def setup(copy):
+        link = copy / name
+        link.parent.mkdir(parents=True, exist_ok=True)
+        link.symlink_to(copy.parent / target)
+        give_to_owner(copy, link, *[p for p in link.parents if copy in p.parents])
+    return setup
+
+
+def closed_build_folder(copy):
+    """The owner's own build folder, which its permissions keep closed."""
+    (copy / "build").mkdir()
+    give_to_owner(copy, copy / "build")
+    (copy / "build").chmod(0o555)
+
+
+def git_repository(copy):
+    """The copy, committed in a git repository of the copy's owner."""
+    git = ["git", "-C", str(copy), "-c", "safe.directory=*", "-c", "user.name=t",
+           "-c", "user.email=t@t"]
+    for args in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "scripts"]):
+        subprocess.run(git + args, check=True, stdout=subprocess.DEVNULL)
+    give_to_owner(copy, *[Path(folder) / name for folder, dirs, files in os.walk(copy / ".git")
+                          for name in [""] + dirs + files])
+
+
 FAULT_CASES = [
     Case("a log that cannot be written stops the install before apt",
          "scripts/install-deps", [], 1, error=r"cannot write .*build/install-deps\.log",
@@ -307,11 +358,42 @@ FAULT_CASES = [
          "scripts/build", [], 0,
          calls=[rf"cmake -S .*\[uid {NoAccount.pw_uid}\]", rf"cmake --build .*\[uid {NoAccount.pw_uid}\]"],
          owner=NoAccount()),
-    Case("root's fresh root run in nobody's checkout: its install log is nobody's",
-         "scripts/test-fresh-root", [], 1, env={"STUB_MISSING": "1"}, owner=NOBODY),
+    Case("root's fresh root run in nobody's checkout: its install log is nobody's, and the "
+         "clone is made", "scripts/test-fresh-root", [], 0,
+         calls=[r"^chroot .*/root /usr/bin/env -i "],
+         env={"STUB_MISSING": "1", "STUB_DEBOOTSTRAP_OK": "1"}, owner=NOBODY, setup=git_repository),
+    Case("root follows no link that the owner planted at the install log",
+         "scripts/install-deps", [], 1, error=r"^scripts/install-deps: cannot make .*/build/install-deps\.log\n$",
+         no_calls=["^apt-get"], env={"STUB_MISSING": "1"}, owner=NOBODY,
+         setup=link_at("build/install-deps.log", "secret/file")),
+    Case("nor makes the file that such a link names", "scripts/install-deps", [], 1,
+         error=r"^scripts/install-deps: cannot make .*/build/install-deps\.log\n$",
+         no_calls=["^apt-get"], env={"STUB_MISSING": "1"}, owner=NOBODY,
+         setup=link_at("build/install-deps.log", "secret/new")),
+    Case("nor writes in, or hands over, a folder that build/ leads to", "scripts/install-deps", [],
+         1, error=r"^scripts/install-deps: the folder .*/build is not writable by nobody \(it belongs to root\)\n$",
+         no_calls=["^apt-get"], env={"STUB_MISSING": "1"}, owner=NOBODY, setup=link_at("build", "secret")),
+    Case("the build's log is opened as the owner", "scripts/build", [], 1,
+         error=r"^scripts/build: cannot make .*/build/build\.log\n$", no_calls=["^cmake"], owner=NOBODY,
+         setup=link_at("build/build.log", "secret/file")),
+    Case("root's run starts the programs as the checkout's owner", "scripts/run", ["GridScout", "0"],
+         0, calls=[rf"^gpu_probe  \[uid {NOBODY.pw_uid}\]", rf"^GridScout 0 \[uid {NOBODY.pw_uid}\]"],
+         no_calls=[r"^(cmake|gpu_probe|GridScout) .*\[uid 0\]"], owner=NOBODY),
+    Case("root's TMPDIR, private to root, is not handed to the owner", "scripts/test", [], 0,
+         calls=[rf"^ctest --output-on-failure .*\[uid {NOBODY.pw_uid}\]",
+                r"^ctest-tmpdir /tmp/gpu-exercisers-tests\.\w+$"],
+         env={"TMPDIR": "{scratch}/secret"}, owner=NOBODY),
+    Case("the tests get a temporary folder of their own, removed afterwards", "scripts/test", [], 0,
+         calls=[r"^ctest-tmpdir {scratch}/tmp/gpu-exercisers-tests\.\w+$"]),
+    Case("a TMPDIR that does not exist: one line that names it, before the build", "scripts/test",
+         [], 1, error=r"^scripts/test: the temporary folder .*/no-such-folder \(TMPDIR\) does not exist\n$",
+         no_calls=["^cmake", "^ctest"], env={"TMPDIR": "{scratch}/no-such-folder"}),
     Case("a build folder that is not the user's: one line, nothing older shown", "scripts/build",
          [], 1, error=r"^scripts/build: the folder .*/build is not writable by nobody \(it belongs to root\)\n$",
          no_calls=["^cmake"], user=True, owner=NOBODY, setup=build_of_root_with_old_log),
+    Case("the user's own folder, closed by its permissions: says so", "scripts/build", [], 1,
+         error=r"^scripts/build: the folder .*/build is not writable by nobody \(its permissions forbid writing\)\n$",
+         no_calls=["^cmake"], user=True, owner=NOBODY, setup=closed_build_folder),
     Case("a failing build shows its own log only", "scripts/build", [], 1,
          error=r"(?s)this build's own failure.*the build failed", absent="an older build's log",
          env={"STUB_BUILD_FAILS": "1"}, setup=build_of_root_with_old_log),
@@ -330,6 +412,14 @@ FAULT_CASES = [
 ]
 
 
+def root_own(box):
+    """Root's own folder as it stands: its owner, mode and time, and what it
+    holds, with its content."""
+    info = box.secret.stat()
+    return (info.st_uid, info.st_mode, info.st_mtime_ns, snapshot(box.secret),
+            (box.secret / "file").read_text())
+
+
 def check_faults(box, failures):
     for case in FAULT_CASES:
         if (case.user or case.owner) and not IS_ROOT:
@@ -338,7 +428,8 @@ def check_faults(box, failures):
         box.fresh_copy(case.owner)
         if case.setup:
             case.setup(box.copy)
-        before = snapshot(box.copy)
+        shutil.rmtree(box.scratch / "home" / ".cache", ignore_errors=True)
+        before, secret = snapshot(box.copy), root_own(box)
         code, out, err = box.run(case.script, case.args, "acting:sudo" if case.sudo else "acting",
                                  case.env,
                                  NOBODY if case.user else None)
@@ -365,31 +456,111 @@ def check_faults(box, failures):
                 if p not in before and uid != owner]
         if made:
             problems.append(f"made these, not the checkout owner's: {', '.join(sorted(made))}")
+        if root_own(box) != secret:
+            problems.append("changed root's own folder, or what is in it")
+        if list((box.scratch / "tmp").iterdir()):
+            problems.append(f"left in TMPDIR: {os.listdir(box.scratch / 'tmp')}")
         if problems:
             failures.append(f"{what}:\n  " + "\n  ".join(problems) +
                             f"\n  standard error:\n{err}  calls: {calls}")
 
 
-def check_interrupt(box, failures):
-    """Ctrl-C while apt runs: apt returns as if done, but nothing runs after
-    it, the status says so, and the log is not shown."""
-    box.fresh_copy()
-    p = box.start("scripts/run", ["GridScout", "0"], "acting:sudo",
-                  {"STUB_MISSING": "1", "STUB_APT": "slow"})
-    deadline = time.monotonic() + 20
-    while not any(c.startswith("apt-get") for c in box.calls()):
-        if time.monotonic() > deadline or p.poll() is not None:
-            failures.append(f"interrupt: apt-get never started: {box.calls()}")
-            finish(p, 0)
-            return
+def wait_for_call(box, p, prefix, seconds=20):
+    """The first recorded call that starts with PREFIX, once there is one
+    (None when the script ends first or none comes in time)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and p.poll() is None:
+        found = [c for c in box.calls() if c.startswith(prefix)]
+        if found:
+            return found[0]
         time.sleep(0.05)
-    os.killpg(p.pid, signal.SIGINT)
-    code, out, err = finish(p, 30)
-    calls = box.calls()
-    if code != 130 or "apt-get interrupted" not in calls or \
-            any(c.startswith("cmake") for c in calls) or "apt's own output" in err:
-        failures.append(f"interrupt: status {code} (not 130), calls {calls}, "
-                        f"standard error:\n{err}")
+    return None
+
+
+def gone(pid, seconds=3):
+    """Whether process PID has ended (or is left to be reaped) within the time."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z":
+                return True
+        except (FileNotFoundError, ProcessLookupError):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+# A signal while a long step runs: Ctrl-C (SIGINT to the whole group), or a
+# TERM to the script alone. Either ends the script at once with its status,
+# and with it the step it started; nothing runs after it (but for a stand-in
+# noting the interrupt), apt's log is not shown and TMPDIR is left empty.
+# (what, script, arguments, stand-ins' settings, the call of the step,
+# signal, to the group, status)
+SIGNAL_CASES = [
+    ("Ctrl-C while apt installs", "scripts/run", ["GridScout", "0"],
+     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGINT, True, 130),
+    ("a TERM to scripts/run alone while apt installs", "scripts/run", ["GridScout", "0"],
+     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGTERM, False, 143),
+    ("a TERM to scripts/build alone while it builds", "scripts/build", [],
+     {"STUB_BUILD_SECONDS": "30"}, "cmake --build", signal.SIGTERM, False, 143),
+    ("Ctrl-C during the tests", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
+     "ctest --output-on-failure", signal.SIGINT, True, 130),
+    ("a TERM to scripts/test alone during the tests", "scripts/test", [],
+     {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure", signal.SIGTERM, False, 143),
+]
+
+
+def check_signals(box, failures):
+    for what, script, args, env, step, sig, group, status in SIGNAL_CASES:
+        box.fresh_copy()
+        p = box.start(script, args, "acting:sudo", env)
+        call = wait_for_call(box, p, step)
+        if not call:
+            failures.append(f"{what}: {step} never started: {box.calls()}\n{finish(p, 0)[2]}")
+            continue
+        seen = len(box.calls())
+        if group:
+            os.killpg(p.pid, sig)
+        else:
+            os.kill(p.pid, sig)
+        code, out, err = finish(p, 10)
+        ended = gone(int(re.search(r"\[pid (\d+)\]", call).group(1)))
+        after = [c for c in box.calls()[seen:] if not c.endswith("interrupted")]
+        left = os.listdir(box.scratch / "tmp")
+        if code != status or after or not ended or "apt's own output" in err or left:
+            failures.append(f"{what}: status {code} (not {status}), {step} ended: {ended}, "
+                            f"calls after the signal {after}, left in TMPDIR {left}, "
+                            f"standard error:\n{err}")
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def check_build_output_as_it_comes(box, failures):
+    """The line that says the build has work, and the build's output in its
+    log, come as the build goes, not when it ends; after Ctrl-C the log holds
+    all that came."""
+    box.fresh_copy()
+    log = box.copy / "build" / "build.log"
+    lines = ["-- The CXX compiler identification is GNU", "[ 50%] Building CXX object the_first.o"]
+    with tempfile.TemporaryFile("w+") as err:
+        p = box.start("scripts/build", [], "acting", {"STUB_BUILD_SECONDS": "30"}, stderr=err)
+        deadline = time.monotonic() + 20
+        came = False
+        while not came and time.monotonic() < deadline and p.poll() is None:
+            time.sleep(0.05)
+            err.seek(0)
+            came = "scripts/build: building in" in err.read() and log.exists() and \
+                log.read_text().splitlines() == lines
+        os.killpg(p.pid, signal.SIGINT)
+        code, _, _ = finish(p, 10)
+        err.seek(0)
+        if not came or code != 130 or log.read_text().splitlines() != lines:
+            failures.append(f"the build's output as it comes: came while building: {came}, "
+                            f"status {code} after Ctrl-C (not 130), log:\n"
+                            f"{log.read_text() if log.exists() else '(none)'}"
+                            f"standard error:\n{err.read()}")
 
 
 def check_two_builds(box, failures):
@@ -426,7 +597,8 @@ with tempfile.TemporaryDirectory(dir=reachable_temp_base()) as scratch:
     box = Sandbox(Path(scratch))
     check_arguments(box, failures)
     check_faults(box, failures)
-    check_interrupt(box, failures)
+    check_signals(box, failures)
+    check_build_output_as_it_comes(box, failures)
     check_two_builds(box, failures)
 
 for f in failures:
