@@ -80,9 +80,10 @@ need_root() {
 # that a link the owner planted leads only where the owner could write
 # anyway. `as_owner` (after `act_for_owner`) runs a command as that user, with
 # that user's groups and home (or, for an owner with no account here, such as
-# a checkout from another machine, with the checkout's group), and with
-# TMPDIR kept when that user can write in it, else left to the system's
-# default. For anyone else it runs the command as it is.
+# a checkout from another machine, with the checkout's group), and with a
+# TMPDIR folder that user cannot write in (root's own, say) left to the
+# system's default; one that does not exist is kept, to be reported where it
+# is needed. For anyone else it runs the command as it is.
 checkout_uid=$(stat -c %u "$root")
 owner_command=()
 if [ "$(id -u)" -eq 0 ] && [ "$checkout_uid" -ne 0 ]; then
