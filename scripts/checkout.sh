@@ -164,13 +164,14 @@ writable_file() {
 
 # Holds a lock on PATH (a folder or a file) on descriptor 9 until the script
 # ends. When another run holds it, says so in one line (WHAT says what that
-# run is doing) and waits. Commands that may outlive the script are started
-# with 9<&- so that they do not hold it.
+# run is doing) and waits, as a step (the lock, taken on the descriptor that
+# the step shares, stays with the script). Commands that may outlive the
+# script are started with 9<&- so that they do not hold it.
 lock_or_wait() {
   exec 9<"$1" || fail "cannot open $1 to lock it"
   if ! flock -n 9; then
     echo "$me: waiting for another run $2" >&2
-    flock 9
+    step flock 9
   fi
 }
 
