@@ -428,6 +428,7 @@ def check_faults(box, failures):
         box.fresh_copy(case.owner)
         if case.setup:
             case.setup(box.copy)
+        # test-fresh-root keeps the base it made in HOME: each case makes its own.
         shutil.rmtree(box.scratch / "home" / ".cache", ignore_errors=True)
         before, secret = snapshot(box.copy), root_own(box)
         code, out, err = box.run(case.script, case.args, "acting:sudo" if case.sudo else "acting",
