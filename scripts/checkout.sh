@@ -124,13 +124,12 @@ carry_on_as_owner() {
   exec "${owner_command[@]}" "$root/$me" "$@"
 }
 
-# The user that `as_owner` runs commands as.
+# The user that `as_owner` runs commands as: the name, or the uid of one with
+# no account here.
 acting_user() {
-  if [ ${#owner_command[@]} -eq 0 ]; then
-    id -un
-  elif ! getent passwd "$checkout_uid" | cut -d: -f1; then
-    echo "uid $checkout_uid"
-  fi
+  local uid
+  uid=$(as_owner id -u)
+  getent passwd "$uid" | cut -d: -f1 || echo "uid $uid"
 }
 
 # Why the acting user cannot write PATH: another owner, or its permissions.
@@ -206,7 +205,7 @@ tests_temp_folder() {
   local base=${TMPDIR:-/tmp}
   [ -d "$base" ] || fail "the temporary folder $base (TMPDIR) does not exist"
   [ -w "$base" ] && [ -x "$base" ] ||
-    fail "the temporary folder $base (TMPDIR) is not writable by $(id -un) ($(not_writable_reason "$base"))"
+    fail "the temporary folder $base (TMPDIR) is not writable by $(acting_user) ($(not_writable_reason "$base"))"
   tests_tmp=$(mktemp -d "$base/gpu-exercisers-tests.XXXXXX") ||
     fail "cannot make a folder in the temporary folder $base (TMPDIR)"
   trap 'rm -rf -- "$tests_tmp"' EXIT

@@ -391,6 +391,9 @@ FAULT_CASES = [
     Case("a build folder that is not the user's: one line, nothing older shown", "scripts/build",
          [], 1, error=r"^scripts/build: the folder .*/build is not writable by nobody \(it belongs to root\)\n$",
          no_calls=["^cmake"], user=True, owner=NOBODY, setup=build_of_root_with_old_log),
+    Case("an owner with no account here is named by uid", "scripts/build", [], 1,
+         error=rf"^scripts/build: the folder .*/build is not writable by uid {NoAccount.pw_uid} \(its permissions forbid writing\)\n$",
+         no_calls=["^cmake"], owner=NoAccount(), setup=closed_build_folder),
     Case("the user's own folder, closed by its permissions: says so", "scripts/build", [], 1,
          error=r"^scripts/build: the folder .*/build is not writable by nobody \(its permissions forbid writing\)\n$",
          no_calls=["^cmake"], user=True, owner=NOBODY, setup=closed_build_folder),
@@ -496,23 +499,24 @@ def gone(pid, seconds=3):
 # and with it the step it started; nothing runs after it (but for a stand-in
 # noting the interrupt), apt's log is not shown and TMPDIR is left empty.
 # (what, script, arguments, stand-ins' settings, the call of the step,
-# signal, to the group, status)
+# signal, to the group, status, a call that must follow the signal)
 SIGNAL_CASES = [
     ("Ctrl-C while apt installs", "scripts/run", ["GridScout", "0"],
-     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGINT, True, 130),
+     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGINT, True, 130,
+     "apt-get interrupted"),
     ("a TERM to scripts/run alone while apt installs", "scripts/run", ["GridScout", "0"],
-     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGTERM, False, 143),
+     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGTERM, False, 143, None),
     ("a TERM to scripts/build alone while it builds", "scripts/build", [],
-     {"STUB_BUILD_SECONDS": "30"}, "cmake --build", signal.SIGTERM, False, 143),
+     {"STUB_BUILD_SECONDS": "30"}, "cmake --build", signal.SIGTERM, False, 143, None),
     ("Ctrl-C during the tests", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
-     "ctest --output-on-failure", signal.SIGINT, True, 130),
+     "ctest --output-on-failure", signal.SIGINT, True, 130, None),
     ("a TERM to scripts/test alone during the tests", "scripts/test", [],
-     {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure", signal.SIGTERM, False, 143),
+     {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure", signal.SIGTERM, False, 143, None),
 ]
 
 
 def check_signals(box, failures):
-    for what, script, args, env, step, sig, group, status in SIGNAL_CASES:
+    for what, script, args, env, step, sig, group, status, noted in SIGNAL_CASES:
         box.fresh_copy()
         p = box.start(script, args, "acting:sudo", env)
         call = wait_for_call(box, p, step)
@@ -527,9 +531,11 @@ def check_signals(box, failures):
         code, out, err = finish(p, 10)
         ended = gone(int(re.search(r"\[pid (\d+)\]", call).group(1)))
         after = [c for c in box.calls()[seen:] if not c.endswith("interrupted")]
+        missed = noted and noted not in box.calls()[seen:]
         left = os.listdir(box.scratch / "tmp")
-        if code != status or after or not ended or "apt's own output" in err or left:
+        if code != status or after or missed or not ended or "apt's own output" in err or left:
             failures.append(f"{what}: status {code} (not {status}), {step} ended: {ended}, "
+                            f"{noted!r} missing: {missed}, "
                             f"calls after the signal {after}, left in TMPDIR {left}, "
                             f"standard error:\n{err}")
         try:
