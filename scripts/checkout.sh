@@ -1,8 +1,9 @@
 # Sourced by the project's scripts after scripts/args.sh (which sets `me`, the
 # script's path in the checkout, and needs `root`, the checkout's folder): how
 # they fail, run their long steps and stop on a signal, treat a checkout that
-# belongs to another user when root runs them, refuse a build folder among the
-# sources, and wait for one another on a shared folder.
+# belongs to another user when root runs them (and one that others could swap
+# under root), refuse a build folder among the sources, and wait for one
+# another on a shared folder.
 
 # One line on standard error, status 1.
 fail() {
@@ -10,43 +11,75 @@ fail() {
   exit 1
 }
 
-# The processes that this script started, and theirs, as a list of pids.
-descendants() {
-  local stat line pid ppid rest queue found=() self=$BASHPID
-  local -A children=()
+# The processes that this script started, and theirs, found through their
+# parents; and every process in a session that one of them made (the owner's
+# part runs in one of its own, below), also those that its parent left
+# behind. Sets `started` to them all and `elsewhere` to those outside the
+# script's own session, which a signal from its terminal does not reach.
+# Processes that have ended but are not yet reaped are left out.
+find_started() {
+  local stat line pid sid own_sid p more
+  local -a fields queue
+  local -A children=() members=() session=() seen=()
   for stat in /proc/[0-9]*/stat; do
-    { read -r line <"$stat"; } 2>/dev/null || continue
+    line=
+    { IFS= read -r -d '' line <"$stat"; } 2>/dev/null || true
+    [ -n "$line" ] || continue
     pid=${line%% *}
-    rest=${line##*) }
-    ppid=${rest#* }
-    ppid=${ppid%% *}
-    [ "$pid" = "$self" ] || children[$ppid]+=" $pid"
+    # The name, in parentheses, may hold anything, spaces and newlines too;
+    # the fields after its last parenthesis (state, parent, process group,
+    # session, ...) are plain.
+    read -r -a fields <<<"${line##*) }"
+    [ "${fields[0]}" != Z ] || continue
+    children[${fields[1]}]+=" $pid"
+    members[${fields[3]}]+=" $pid"
+    session[$pid]=${fields[3]}
   done
+  own_sid=${session[$$]:-}
+  started=() elsewhere=()
+  seen[$$]=1
   queue=("$$")
   while [ ${#queue[@]} -gt 0 ]; do
-    for pid in ${children[${queue[0]}]:-}; do
-      found+=("$pid")
-      queue+=("$pid")
-    done
+    pid=${queue[0]}
     queue=("${queue[@]:1}")
+    more=${children[$pid]:-}
+    sid=${session[$pid]:-}
+    [ "$pid" = "$$" ] || [ "$sid" = "$own_sid" ] || more+=${members[$sid]:-}
+    for p in $more; do
+      [ -z "${seen[$p]:-}" ] || continue
+      seen[$p]=1
+      started+=("$p")
+      queue+=("$p")
+      [ "${session[$p]}" = "$own_sid" ] || elsewhere+=("$p")
+    done
   done
-  echo "${found[*]}"
 }
 
 # A long step runs in the background while the script waits for it, so that a
 # signal is handled at once rather than when the step ends. An interrupt,
-# which Ctrl-C sends to every process of the run, lets what runs end (apt
-# notes it and returns as if done) and then ends the script with 130; a
+# which Ctrl-C sends to every process of the run in the terminal's session,
+# is passed on to those in a session of their own, and lets what runs end
+# (apt notes it and returns as if done); then the script ends with 130. A
 # termination, which may come to the script alone, is passed on to every
-# process that the script started, and theirs, and ends it with 143. Nothing
-# after the step runs, and the script's own clean-up (its EXIT trap) comes
-# once what it started has ended.
+# process that the script started, and theirs, and ends it with 143. Those in
+# a session of their own that are still there a few seconds later (stopped,
+# say, or blocked on a pipe or a FIFO) are killed. Nothing after the step
+# runs, and the script's own clean-up (its EXIT trap) comes once what it
+# started has ended.
 on_signal() {
-  local pids
+  local _
+  find_started
   if [ "$1" = TERM ]; then
-    pids=$(descendants)
-    [ -z "$pids" ] || kill -TERM $pids 2>/dev/null || true
+    [ ${#started[@]} -eq 0 ] || kill -TERM "${started[@]}" 2>/dev/null || true
+  else
+    [ ${#elsewhere[@]} -eq 0 ] || kill -INT "${elsewhere[@]}" 2>/dev/null || true
   fi
+  for _ in {1..30}; do
+    find_started
+    [ ${#elsewhere[@]} -gt 0 ] || break
+    sleep 0.1
+  done
+  [ ${#elsewhere[@]} -eq 0 ] || kill -KILL "${elsewhere[@]}" 2>/dev/null || true
   wait
   exit "$2"
 }
@@ -74,23 +107,103 @@ need_root() {
   as_root=(sudo)
 }
 
+# The checkout's folder, without links: every later step goes through the
+# folders that root checks below. A relative TMPDIR is taken from the
+# caller's folder, before any step changes folder.
+root=$(cd "$root" && pwd -P)
+case "${TMPDIR:-}" in
+  "" | /*) ;;
+  *) export TMPDIR=$PWD/$TMPDIR ;;
+esac
+checkout_uid=$(stat -c %u "$root")
+
+# The name of user UID, or "uid UID" for one with no account here.
+user_name() {
+  getent passwd "$1" | cut -d: -f1 || echo "uid $1"
+}
+
+# The first member of group GID that is neither root nor the checkout's owner,
+# whether the group is theirs or they are listed in it; status 1 when there
+# is none.
+other_group_member() {
+  local entry name uid gid
+  local -a listed=()
+  if entry=$(getent group "$1"); then
+    IFS=, read -r -a listed <<<"${entry##*:}"
+  fi
+  for name in "${listed[@]}"; do
+    uid=$(getent passwd "$name" | cut -d: -f3) || uid=
+    if [ "$uid" != 0 ] && [ "$uid" != "$checkout_uid" ]; then
+      echo "$name"
+      return 0
+    fi
+  done
+  while IFS=: read -r name _ uid gid _; do
+    if [ "$gid" = "$1" ] && [ "$uid" != 0 ] && [ "$uid" != "$checkout_uid" ]; then
+      echo "$name"
+      return 0
+    fi
+  done < <(getent passwd)
+  return 1
+}
+
+# Root works in a checkout only when nobody but root and the checkout's owner
+# can swap it: each step goes through its path again, so whoever may change a
+# folder on that path could put a tree of their own in its place while root
+# runs. The checkout's folder and every one above it must be root's or the
+# owner's, and writable by nobody else (by every user, or by a group with
+# other members), unless it is a sticky folder of root's (the system's
+# temporary folder). Otherwise fails with one line, before anything runs.
+refuse_swappable_checkout() {
+  local dir=$root uid gid mode name member
+  local doing="could swap the checkout $root while root works in it: move the checkout into folders that only root or its owner can change, or run $me as"
+  while :; do
+    read -r uid gid mode < <(stat -c '%u %g %a' -- "$dir") || fail "cannot read the folder $dir"
+    mode=$((8#$mode))
+    name=$(user_name "$uid")
+    if [ "$uid" != 0 ] && [ "$uid" != "$checkout_uid" ]; then
+      fail "the folder $dir belongs to $name, who $doing $name"
+    elif [ "$uid" = 0 ] && ((mode & 8#1000)); then
+      :
+    elif ((mode & 8#2)); then
+      fail "the folder $dir ($name's) can be written by every user, who $doing a user other than root"
+    elif ((mode & 8#20)) && member=$(other_group_member "$gid"); then
+      fail "the folder $dir ($name's) can be written by its group $(getent group "$gid" | cut -d: -f1 || echo "$gid"), whose member $member $doing $member"
+    fi
+    [ "$dir" != / ] || break
+    dir=${dir%/*}
+    dir=${dir:-/}
+  done
+}
+
 # Root in a checkout that belongs to another user installs with apt, and does
 # nothing else there itself: what opens, makes or writes a path in the
 # checkout, and every program built there, runs as the checkout's owner, so
 # that a link the owner planted leads only where the owner could write
 # anyway. `as_owner` (after `act_for_owner`) runs a command as that user, with
-# that user's groups and home (or, for an owner with no account here, such as
-# a checkout from another machine, with the checkout's group), and with a
-# TMPDIR folder that user cannot write in (root's own, say) left to the
-# system's default; one that does not exist is kept, to be reported where it
-# is needed. For anyone else it runs the command as it is.
-checkout_uid=$(stat -c %u "$root")
+# that user's groups and home, in a session of its own without root's
+# terminal, so that nothing it starts, or leaves behind, can push input into
+# that terminal. An owner with no account here (a checkout from another
+# machine, say) gets no other group than the checkout's, and that only when
+# it is an ordinary user's group (else nogroup), and a home in build/. Root's
+# environment goes with it but for HOME, USER, LOGNAME and a TMPDIR folder
+# that user cannot write in (root's own, say), which is left to the system's
+# default; one that does not exist is kept, to be reported where it is
+# needed. For anyone else `as_owner` runs the command as it is.
 owner_command=()
-if [ "$(id -u)" -eq 0 ] && [ "$checkout_uid" -ne 0 ]; then
-  for_other_owner=1
-else
-  for_other_owner=0
+owner_home=
+for_other_owner=0
+if [ "$(id -u)" -eq 0 ]; then
+  refuse_swappable_checkout
+  [ "$checkout_uid" -eq 0 ] || for_other_owner=1
 fi
+
+# The first group id of ordinary users on this system.
+first_user_gid() {
+  local gid
+  gid=$(awk '$1 == "GID_MIN" { print $2; exit }' /etc/login.defs 2>/dev/null) || true
+  echo "${gid:-1000}"
+}
 
 act_for_owner() {
   [ "$for_other_owner" = 1 ] || return 0
@@ -98,10 +211,16 @@ act_for_owner() {
   local -a settings=()
   if entry=$(getent passwd "$checkout_uid"); then
     IFS=: read -r name _ _ gid _ home _ <<<"$entry"
-    owner_command=(setpriv --reuid="$checkout_uid" --regid="$gid" --init-groups)
+    owner_command=(setsid --wait setpriv --reuid="$checkout_uid" --regid="$gid" --init-groups)
     settings=(HOME="$home" USER="$name" LOGNAME="$name")
   else
-    owner_command=(setpriv --reuid="$checkout_uid" --regid="$(stat -c %g "$root")" --clear-groups)
+    gid=$(stat -c %g "$root")
+    if [ "$gid" -lt "$(first_user_gid)" ]; then
+      gid=$(getent group nogroup | cut -d: -f3) || gid=65534
+    fi
+    owner_home=$root/build/home
+    owner_command=(setsid --wait setpriv --reuid="$checkout_uid" --regid="$gid" --clear-groups)
+    settings=(-u USER -u LOGNAME HOME="$owner_home")
   fi
   if [ -n "${TMPDIR:-}" ] && [ -d "$TMPDIR" ] &&
     ! "${owner_command[@]}" test -w "$TMPDIR" -a -x "$TMPDIR"; then
@@ -110,26 +229,32 @@ act_for_owner() {
   owner_command+=(env "${settings[@]}")
 }
 
+# The owner's processes may be killed on a signal (on_signal): the shell's own
+# note of that ("Killed ...") is left out; the command's standard error is not.
 as_owner() {
-  "${owner_command[@]}" "$@"
+  { "${owner_command[@]}" "$@" 2>&3 3>&-; } 3>&2 2>/dev/null
 }
 
 # Root in another user's checkout installs what the build needs, then runs
 # the script again, with ARGUMENTS, as the checkout's owner, who does the
-# rest. For anyone else it does nothing.
+# rest, and ends with its status. For anyone else it does nothing.
 carry_on_as_owner() {
   [ "$for_other_owner" = 1 ] || return 0
+  local status=0
   act_for_owner
   step "$root/scripts/install-deps"
-  exec "${owner_command[@]}" "$root/$me" "$@"
+  if [ -n "$owner_home" ]; then
+    writable_folder "${owner_home%/*}"
+    writable_folder "$owner_home"
+  fi
+  step as_owner "$root/$me" "$@" || status=$?
+  exit "$status"
 }
 
 # The user that `as_owner` runs commands as: the name, or the uid of one with
 # no account here.
 acting_user() {
-  local uid
-  uid=$(as_owner id -u)
-  getent passwd "$uid" | cut -d: -f1 || echo "uid $uid"
+  user_name "$(as_owner id -u)"
 }
 
 # Why the acting user cannot write PATH: another owner, or its permissions.
@@ -178,22 +303,21 @@ lock_or_wait() {
 # one of its folders. A folder at the top of the tree may hold a build when
 # it is build/ or build-aarch64/, already holds one, is empty, or is new.
 refuse_build_in_sources() {
-  local source dir rel top
-  source=$(cd "$root" && pwd -P)
+  local dir rel top
   dir=$(as_owner realpath -m -- "$1") || fail "cannot tell where the folder $1 is"
   case "$dir/" in
-    "$source/"*) ;;
+    "$root/"*) ;;
     *) return 0 ;;
   esac
-  rel=${dir#"$source"}
+  rel=${dir#"$root"}
   rel=${rel#/}
   [ -n "$rel" ] || refuse_arguments "BUILD_DIR $1 is the source tree"
   top=${rel%%/*}
   case "$top" in
     build | build-aarch64) return 0 ;;
   esac
-  if as_owner test -d "$source/$top" -a ! -f "$source/$top/CMakeCache.txt" &&
-    [ -n "$(as_owner ls -A -- "$source/$top")" ]; then
+  if as_owner test -d "$root/$top" -a ! -f "$root/$top/CMakeCache.txt" &&
+    [ -n "$(as_owner ls -A -- "$root/$top")" ]; then
     refuse_arguments "BUILD_DIR $1 lies in the source folder $top"
   fi
 }

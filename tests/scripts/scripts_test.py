@@ -15,14 +15,19 @@ leaves nothing of its own in another user's checkout, and ctest gets what
 the options mean. The cases that run as another user or change owners need
 root, and are skipped with the reason otherwise.
     scripts_test.py PROJECT_ROOT"""
+import fcntl
+import grp
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -51,6 +56,7 @@ RECORDING = ["apt-get", "dpkg-query", "dpkg", "sudo", "cmake", "ctest", "make", 
              "chroot", "mount", "git", "mktemp", "mkdir"]
 IS_ROOT = os.geteuid() == 0
 NOBODY = pwd.getpwnam("nobody")
+NOGROUP = grp.getgrgid(NOBODY.pw_gid)
 
 
 @dataclass
@@ -117,11 +123,9 @@ esac""",
   sleep "${STUB_BUILD_SECONDS:-0}"
   echo "cmake-build end" >>"$RECORD"
   [ -z "${STUB_BUILD_FAILS:-}" ] || { echo "this build's own failure"; exit 1; }
-  # The programs that scripts/run starts, recording being run.
   for program in standins/clgpu/gpu_probe cltests/gridscout/GridScout; do
     mkdir -p "$2/${program%/*}"
-    printf '#!/bin/sh\\necho "%s $* [uid $(id -u)]" >>"%s"\\n' "${program##*/}" "$RECORD" >"$2/$program"
-    chmod +x "$2/$program"
+    [ -e "$2/$program" ] || cp "${RECORD%/*}/program" "$2/$program"
   done
 else
   while [ "$1" != -B ]; do shift; done
@@ -129,7 +133,20 @@ else
   echo "-- The CXX compiler identification is GNU"
 fi""",
     "ctest": """echo "ctest-tmpdir ${TMPDIR:-}" >>"$RECORD"
-[ -z "${STUB_CTEST_WAITS:-}" ] || { mktemp "$TMPDIR/a-test-file.XXXXXX" >/dev/null; exec sleep 30; }""",
+[ -z "${STUB_CTEST_WAITS:-}" ] || mktemp "$TMPDIR/a-test-file.XXXXXX" >/dev/null
+case "${STUB_CTEST_WAITS:-}" in
+  1) exec sleep 30 ;;
+  # As a process whose name holds a newline.
+  named)
+    ln -s "$(command -v sleep)" "$TMPDIR/$(printf 'sleep\\nnamed')"
+    exec "$TMPDIR/$(printf 'sleep\\nnamed')" 30 ;;
+esac""",
+    # The owner's tee: it tries to push input into root's terminal, or stops.
+    "tee": """case "${STUB_TEE:-}" in
+  inject) python3 "${RECORD%/*}/injector.py" "$RECORD" once ;;
+  stop) kill -STOP $$ ;;
+esac
+exec "${RECORD%/*}/system/tee" "$@\"""",
     "debootstrap": '[ -n "${STUB_DEBOOTSTRAP_OK:-}" ] || exit 1\nmkdir -p "$3/etc"',
     "mount": "exit 0",
     "chroot": "exit 0",
@@ -147,11 +164,71 @@ def snapshot(top):
     return found
 
 
+# Who ran a stand-in: its user, its process and its session.
+SESSION = '[pid $$] [sid $(cut -d" " -f6 /proc/$$/stat)]'
+WHO = f"[uid $(id -u)] {SESSION}"
+
+
+def program_stub(record):
+    """A program that scripts/run starts, as the stand-in cmake builds it
+    (unless one is there already): it records its arguments, who runs it,
+    with which groups and home, and whether it can write there."""
+    return ('#!/bin/sh\necho "${0##*/} $* [uid $(id -u)] [groups $(id -G)] '
+            '[home $HOME$(test -w "$HOME" && echo " writable")] ' + SESSION + f'" >>"{record}"\n')
+
+
+# A program that an owner planted: it tries to push a command line into the
+# terminal's input (TIOCSTI) through /dev/tty and descriptors 0 to 2, and
+# leaves behind a process, deaf to the signals that end a session, that
+# tries again a second later. With "waits" it then waits, deaf to Ctrl-C.
+# It records itself, and what each attempt gave.
+INJECTOR = """import fcntl, os, signal, sys, termios, time
+record, mode = sys.argv[1], sys.argv[2]
+
+
+def note(what):
+    with open(record, "a") as f:
+        f.write(f"injector {what} [uid {os.getuid()}] [pid {os.getpid()}] [sid {os.getsid(0)}]\\n")
+
+
+def push(when):
+    results, targets = [], []
+    try:
+        targets.append(("/dev/tty", os.open("/dev/tty", os.O_RDWR)))
+    except OSError as e:
+        results.append(f"/dev/tty: {e.strerror}")
+    targets += [(str(fd), fd) for fd in range(3)]
+    for name, fd in targets:
+        try:
+            for c in b"touch injected\\n":
+                fcntl.ioctl(fd, termios.TIOCSTI, bytes([c]))
+            results.append(f"{name}: pushed")
+        except OSError as e:
+            results.append(f"{name}: {e.strerror}")
+    note(f"{when}: {', '.join(results)}")
+
+
+push("started")
+if os.fork() == 0:
+    for s in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+        signal.signal(s, signal.SIG_IGN)
+    note("left behind")
+    time.sleep(1)
+    push("a second later")
+    time.sleep(60)
+    os._exit(0)
+if mode == "waits":
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    note("waiting")
+    time.sleep(60)
+"""
+
+
 def write_stubs(folder, bodies, record):
     folder.mkdir()
     for tool, body in bodies.items():
         (folder / tool).write_text(
-            f'#!/bin/sh\nRECORD="{record}"\necho "{tool} $* [uid $(id -u)] [pid $$]" >>"$RECORD"\n{body}\n')
+            f'#!/bin/sh\nRECORD="{record}"\necho "{tool} $* {WHO}" >>"$RECORD"\n{body}\n')
         (folder / tool).chmod(0o755)
 
 
@@ -174,6 +251,9 @@ class Sandbox:
         write_stubs(scratch / "recording", {tool: "exit 1" for tool in RECORDING}, self.record)
         write_stubs(scratch / "acting", ACTING, self.record)
         write_stubs(scratch / "sudo", {"sudo": 'exec "$@"'}, self.record)
+        for name, text in (("program", program_stub(self.record)), ("injector.py", INJECTOR)):
+            (scratch / name).write_text(text)
+            (scratch / name).chmod(0o755)
         for folder in ("home", "tmp"):
             (scratch / folder).mkdir(mode=0o777)
             (scratch / folder).chmod(0o1777)
@@ -200,23 +280,31 @@ class Sandbox:
         return self.record.read_text().splitlines()
 
     def env(self, stubs, extra=None):
-        """STUBS: the folders of stand-ins, "acting:sudo" for two."""
+        """STUBS: the folders of stand-ins, "acting:sudo" for two. A variable
+        that EXTRA sets to None is left out."""
         path = ":".join(str(self.scratch / folder) for folder in stubs.split(":"))
         env = {"PATH": f"{path}:{self.system}", "HOME": str(self.scratch / "home"),
                "TMPDIR": str(self.scratch / "tmp"), "LANG": "C.UTF-8"}
         env.update(extra or {})
-        return env
+        return {k: v.replace("{scratch}", str(self.scratch)) for k, v in env.items()
+                if v is not None}
 
-    def start(self, script, args, stubs, env=None, user=None, stderr=subprocess.PIPE):
-        """Starts the script in a process group of its own."""
+    def start(self, script, args, stubs, env=None, user=None, stderr=subprocess.PIPE,
+              terminal=None):
+        """Starts the script in a session of its own; with TERMINAL (the
+        slave of a pseudo-terminal), on that terminal, its controlling one."""
         argv = ([sys.executable] if script.endswith(".py") else []) + [str(self.copy / script)]
         argv += [a.replace("{copy}", str(self.copy)) for a in args]
         if user:
             argv = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
                     "--clear-groups"] + argv
-        env = {k: v.replace("{scratch}", str(self.scratch)) for k, v in (env or {}).items()}
-        return subprocess.Popen(argv, cwd=self.scratch, env=self.env(stubs, env), text=True,
-                                stdout=subprocess.PIPE, stderr=stderr, start_new_session=True)
+        if terminal is None:
+            streams = {"stdout": subprocess.PIPE, "stderr": stderr, "text": True}
+        else:
+            streams = {"stdin": terminal, "stdout": terminal, "stderr": terminal,
+                       "preexec_fn": lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0)}
+        return subprocess.Popen(argv, cwd=self.scratch, env=self.env(stubs, env),
+                                start_new_session=True, **streams)
 
     def run(self, script, args, stubs, env=None, user=None):
         return finish(self.start(script, args, stubs, env, user))
@@ -268,8 +356,10 @@ class Case:
     recorded call and none of `no_calls` may. `user` runs it as nobody;
     `owner` (nobody, or a NoAccount) is given the copy first (root then runs
     it in that owner's checkout). Without `sudo`, there is none on PATH; with it, a stand-in
-    that runs the command. `setup` prepares the copy. What the run makes in the copy
-    belongs to the copy's owner."""
+    that runs the command. `setup` prepares the copy; `parent` (uid, gid,
+    mode) is given to the folder that holds it for the run. What the run
+    makes in the copy belongs to the copy's owner. {scratch} in `error`,
+    `calls` and `env` is the folder that holds the copy."""
     what: str
     script: str
     args: list
@@ -283,6 +373,7 @@ class Case:
     owner: object = None
     sudo: bool = True
     setup: Optional[Callable] = None
+    parent: Optional[tuple] = None
 
 
 def log_is_a_folder(copy):
@@ -376,6 +467,36 @@ FAULT_CASES = [
     Case("the build's log is opened as the owner", "scripts/build", [], 1,
          error=r"^scripts/build: cannot make .*/build/build\.log\n$", no_calls=["^cmake"], owner=NOBODY,
          setup=link_at("build/build.log", "secret/file")),
+    Case("an owner with no account here, with root's home closed, gets a home of its own in "
+         "build/, and for a system group of the checkout's (6) nogroup", "scripts/run",
+         ["GridScout", "0"], 0,
+         calls=[rf"^GridScout 0 \[uid {NoAccount.pw_uid}\] \[groups {NOGROUP.gr_gid}\] "
+                rf"\[home {{scratch}}/project/build/home writable\]"],
+         env={"HOME": "{scratch}/secret"}, owner=NoAccount(pw_gid=6)),
+    Case("but an ordinary user's group of the checkout's alone", "scripts/run", ["GridScout", "0"], 0,
+         calls=[rf"^GridScout 0 \[uid {NoAccount.pw_uid}\] \[groups {NoAccount.pw_gid}\] "
+                rf"\[home {{scratch}}/project/build/home writable\]"],
+         env={"HOME": "{scratch}/secret"}, owner=NoAccount()),
+    Case("root refuses, before anything, its own checkout in a folder of another user's",
+         "scripts/run", ["GridScout", "0"], 1,
+         error=r"^scripts/run: the folder {scratch} belongs to nobody, who could swap the checkout "
+               r"{scratch}/project while root works in it: move the checkout .*, or run "
+               r"scripts/run as nobody\n$",
+         no_calls=["."], parent=(NOBODY.pw_uid, 0, 0o755)),
+    Case("and another user's checkout in a folder that every user can write",
+         "scripts/install-deps", [], 1,
+         error=r"^scripts/install-deps: the folder {scratch} \(root's\) can be written by every "
+               r"user, who could swap .* or run scripts/install-deps as a user other than root\n$",
+         no_calls=["."], env={"STUB_MISSING": "1"}, owner=NOBODY, parent=(0, 0, 0o777)),
+    Case("or by a group with a member besides root and the checkout's owner", "scripts/build", [],
+         1, error=rf"^scripts/build: the folder {{scratch}} \(root's\) can be written by its group "
+                  rf"{NOGROUP.gr_name}, whose member (\S+) could swap .* as \1\n$",
+         no_calls=["."], parent=(0, NOGROUP.gr_gid, 0o775)),
+    Case("but not when the group has no other members", "scripts/build", [], 0,
+         calls=[rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"], owner=NOBODY,
+         parent=(0, NoAccount.pw_gid, 0o775)),
+    Case("nor in a sticky folder of root's", "scripts/build", [], 0,
+         calls=[rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"], owner=NOBODY, parent=(0, 0, 0o1777)),
     Case("root's run starts the programs as the checkout's owner", "scripts/run", ["GridScout", "0"],
          0, calls=[rf"^gpu_probe  \[uid {NOBODY.pw_uid}\]", rf"^GridScout 0 \[uid {NOBODY.pw_uid}\]"],
          no_calls=[r"^(cmake|gpu_probe|GridScout) .*\[uid 0\]"], owner=NOBODY),
@@ -385,6 +506,8 @@ FAULT_CASES = [
          env={"TMPDIR": "{scratch}/secret"}, owner=NOBODY),
     Case("the tests get a temporary folder of their own, removed afterwards", "scripts/test", [], 0,
          calls=[r"^ctest-tmpdir {scratch}/tmp/gpu-exercisers-tests\.\w+$"]),
+    Case("a relative TMPDIR is taken from the caller's folder", "scripts/test", [], 0,
+         calls=[r"^ctest-tmpdir {scratch}/tmp/gpu-exercisers-tests\.\w+$"], env={"TMPDIR": "tmp"}),
     Case("a TMPDIR that does not exist: one line that names it, before the build", "scripts/test",
          [], 1, error=r"^scripts/test: the temporary folder .*/no-such-folder \(TMPDIR\) does not exist\n$",
          no_calls=["^cmake", "^ctest"], env={"TMPDIR": "{scratch}/no-such-folder"}),
@@ -400,6 +523,10 @@ FAULT_CASES = [
     Case("a failing build shows its own log only", "scripts/build", [], 1,
          error=r"(?s)this build's own failure.*the build failed", absent="an older build's log",
          env={"STUB_BUILD_FAILS": "1"}, setup=build_of_root_with_old_log),
+    Case("test-fresh-root with neither HOME nor FRESH_ROOT_CACHE says what to set",
+         "scripts/test-fresh-root", [], 1,
+         error=r"^scripts/test-fresh-root: neither FRESH_ROOT_CACHE nor HOME is set: set "
+               r"FRESH_ROOT_CACHE .*\n$", no_calls=["."], env={"HOME": None}),
     Case("a choice that matches no test fails", "scripts/test", ["-R", "no_such_test"], 0,
          calls=[r"ctest .*-R no_such_test --no-tests=error"]),
     Case("unless the user lets it pass", "scripts/test", ["--no-tests=ignore", "-R", "x"], 0,
@@ -423,6 +550,13 @@ def root_own(box):
             (box.secret / "file").read_text())
 
 
+def empty_temp_folder(box):
+    """Removes what a failing case left in TMPDIR, so that the next case
+    starts clean."""
+    for path in (box.scratch / "tmp").iterdir():
+        shutil.rmtree(path) if path.is_dir() and not path.is_symlink() else path.unlink()
+
+
 def check_faults(box, failures):
     for case in FAULT_CASES:
         if (case.user or case.owner) and not IS_ROOT:
@@ -434,16 +568,24 @@ def check_faults(box, failures):
         # test-fresh-root keeps the base it made in HOME: each case makes its own.
         shutil.rmtree(box.scratch / "home" / ".cache", ignore_errors=True)
         before, secret = snapshot(box.copy), root_own(box)
-        code, out, err = box.run(case.script, case.args, "acting:sudo" if case.sudo else "acting",
-                                 case.env,
-                                 NOBODY if case.user else None)
+        if case.parent:
+            os.chown(box.scratch, case.parent[0], case.parent[1])
+            box.scratch.chmod(case.parent[2])
+        try:
+            code, out, err = box.run(case.script, case.args,
+                                     "acting:sudo" if case.sudo else "acting", case.env,
+                                     NOBODY if case.user else None)
+        finally:
+            os.chown(box.scratch, 0, 0)
+            box.scratch.chmod(0o755)
         calls = box.calls()
         what = f"{case.what} ({' '.join([case.script] + case.args)})"
         problems = []
         if code != case.status:
             problems.append(f"status {code}, not {case.status}")
-        if not re.search(case.error, err):
-            problems.append(f"standard error does not match {case.error!r}")
+        error = case.error.replace("{scratch}", re.escape(str(box.scratch)))
+        if not re.search(error, err):
+            problems.append(f"standard error does not match {error!r}")
         if case.absent and case.absent in err:
             problems.append(f"standard error shows {case.absent!r}")
         if out:
@@ -464,6 +606,7 @@ def check_faults(box, failures):
             problems.append("changed root's own folder, or what is in it")
         if list((box.scratch / "tmp").iterdir()):
             problems.append(f"left in TMPDIR: {os.listdir(box.scratch / 'tmp')}")
+            empty_temp_folder(box)
         if problems:
             failures.append(f"{what}:\n  " + "\n  ".join(problems) +
                             f"\n  standard error:\n{err}  calls: {calls}")
@@ -471,9 +614,9 @@ def check_faults(box, failures):
 
 def wait_for_call(box, p, prefix, seconds=20):
     """The first recorded call that starts with PREFIX, once there is one
-    (None when the script ends first or none comes in time)."""
+    (None when the script P, unless None, ends first or none comes in time)."""
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline and p.poll() is None:
+    while time.monotonic() < deadline and (p is None or p.poll() is None):
         found = [c for c in box.calls() if c.startswith(prefix)]
         if found:
             return found[0]
@@ -512,6 +655,8 @@ SIGNAL_CASES = [
      "ctest --output-on-failure", signal.SIGINT, True, 130, None),
     ("a TERM to scripts/test alone during the tests", "scripts/test", [],
      {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure", signal.SIGTERM, False, 143, None),
+    ("and to a test whose process name holds a newline", "scripts/test", [],
+     {"STUB_CTEST_WAITS": "named"}, "ctest --output-on-failure", signal.SIGTERM, False, 143, None),
 ]
 
 
@@ -542,6 +687,116 @@ def check_signals(box, failures):
             os.killpg(p.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
+
+
+def plant_injector(copy):
+    """A setup: the copy's owner replaced GridScout, which the build keeps,
+    with the injector."""
+    program = copy / "build" / "cltests" / "gridscout" / "GridScout"
+    program.parent.mkdir(parents=True)
+    program.write_text(f'#!/bin/sh\nexec python3 {copy.parent}/injector.py {copy.parent}/calls '
+                       '"${INJECT:-once}"\n')
+    program.chmod(0o755)
+    give_to_owner(copy, program, *[p for p in program.parents if copy in p.parents])
+
+
+def sessions_of(uid):
+    """The sessions of the processes of user UID that run now."""
+    found = set()
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            if stat.parent.stat().st_uid == uid:
+                found.add(int(stat.read_text().rsplit(")", 1)[1].split()[3]))
+        except (FileNotFoundError, ProcessLookupError, IndexError):
+            pass
+    return found
+
+
+# Root, on a terminal, in nobody's checkout where the owner planted a program
+# (or has a tee of its own on PATH) that, when it injects, tries to push input
+# into that terminal: nothing arrives there, during the run or after it, and
+# no process of the owner's is in the terminal's session. Ctrl-C typed there,
+# once the given call is recorded, ends the run with 130 and every process of
+# the owner's, those that ignore it or are stopped included.
+# (what, script, arguments, stand-ins' settings, setup, injects, Ctrl-C after,
+# status)
+TERMINAL_CASES = [
+    ("root's run: neither the owner's program nor what it leaves behind can push input into "
+     "root's terminal", "scripts/run", ["GridScout", "0"], {}, plant_injector, True, None, 0),
+    ("Ctrl-C there ends root's run, the program that ignores it, and what it left behind",
+     "scripts/run", ["GridScout", "0"], {"INJECT": "waits"}, plant_injector, True,
+     "injector waiting", 130),
+    ("root's install: nor can the owner's tee, which writes apt's output to the log",
+     "scripts/install-deps", [], {"STUB_MISSING": "1", "STUB_TEE": "inject"}, None, True, None,
+     0),
+    ("Ctrl-C ends root's install though the owner stopped that tee", "scripts/install-deps", [],
+     {"STUB_MISSING": "1", "STUB_TEE": "stop"}, None, False, "tee ", 130),
+]
+
+
+def check_terminal(box, failures):
+    for what, script, args, env, setup, injects, ctrl_c_after, status in TERMINAL_CASES:
+        if not IS_ROOT:
+            print(f"skipped, as it needs root to run in nobody's checkout: {what}")
+            continue
+        box.fresh_copy(NOBODY)
+        if setup:
+            setup(box.copy)
+        master, slave = os.openpty()
+        # Input can be read as it comes; Ctrl-C is still an interrupt.
+        attrs = termios.tcgetattr(slave)
+        attrs[3] &= ~(termios.ICANON | termios.ECHO)
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        p = box.start(script, args, "acting:sudo", env, terminal=slave)
+        problems = []
+        if ctrl_c_after:
+            if wait_for_call(box, p, ctrl_c_after):
+                os.write(master, b"\x03")
+            else:
+                problems.append(f"{ctrl_c_after!r} never came")
+        try:
+            code = p.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = None
+        if not ctrl_c_after:
+            wait_for_call(box, None, "injector a second later", 5)
+        owners = [c for c in box.calls() if f"[uid {NOBODY.pw_uid}]" in c]
+        attempts = [c for c in owners if c.startswith("injector") and ": " in c]
+        typed = os.read(slave, 4096) if select.select([slave], [], [], 0.5)[0] else b""
+        if code != status:
+            problems.append(f"status {code}, not {status}")
+        if injects and (not attempts or
+                        not ctrl_c_after and not any("a second later" in c for c in attempts)):
+            problems.append("the owner's program did not try, or what it left did not")
+        if any("pushed" in c for c in attempts) or typed:
+            problems.append(f"input reached the terminal: {typed!r}")
+        in_session = [c for c in owners if f"[sid {p.pid}]" in c]
+        if in_session or p.pid in sessions_of(NOBODY.pw_uid):
+            problems.append(f"the owner's processes were in the terminal's session: {in_session}")
+        pids = [int(pid) for pid in re.findall(r"\[pid (\d+)\]", " ".join(owners))]
+        if ctrl_c_after and not all(gone(pid, 1) for pid in pids):
+            problems.append("processes of the owner's outlived Ctrl-C")
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        shown = b""
+        while select.select([master], [], [], 0)[0]:
+            try:
+                shown += os.read(master, 4096)
+            except OSError:
+                break
+        os.close(master)
+        os.close(slave)
+        if problems:
+            failures.append(f"{what} ({' '.join([script] + args)}):\n  " +
+                            "\n  ".join(problems) + f"\n  terminal:\n{shown.decode(errors='replace')}"
+                            f"  calls: {box.calls()}")
 
 
 def check_build_output_as_it_comes(box, failures):
@@ -605,6 +860,7 @@ with tempfile.TemporaryDirectory(dir=reachable_temp_base()) as scratch:
     check_arguments(box, failures)
     check_faults(box, failures)
     check_signals(box, failures)
+    check_terminal(box, failures)
     check_build_output_as_it_comes(box, failures)
     check_two_builds(box, failures)
 
