@@ -15,8 +15,11 @@ fail() {
 # parents; and every process in a session that one of them made (the owner's
 # part runs in one of its own, below), also those that its parent left
 # behind. Sets `started` to them all and `elsewhere` to those outside the
-# script's own session, which a signal from its terminal does not reach.
-# Processes that have ended but are not yet reaped are left out.
+# script's own session, which a signal from its terminal does not reach. The
+# sessions found are kept: a later call still finds what is left in them once
+# the process that led there has ended. Processes that have ended but are
+# not yet reaped are left out.
+declare -A started_sessions=()
 find_started() {
   local stat line pid sid own_sid p more
   local -a fields queue
@@ -38,19 +41,28 @@ find_started() {
   own_sid=${session[$$]:-}
   started=() elsewhere=()
   seen[$$]=1
-  queue=("$$")
-  while [ ${#queue[@]} -gt 0 ]; do
-    pid=${queue[0]}
-    queue=("${queue[@]:1}")
-    more=${children[$pid]:-}
-    sid=${session[$pid]:-}
-    [ "$pid" = "$$" ] || [ "$sid" = "$own_sid" ] || more+=${members[$sid]:-}
+  more=${children[$$]:-}
+  for sid in "${!started_sessions[@]}"; do
+    more+=${members[$sid]:-}
+  done
+  while [ -n "$more" ]; do
+    queue=()
     for p in $more; do
       [ -z "${seen[$p]:-}" ] || continue
       seen[$p]=1
       started+=("$p")
       queue+=("$p")
-      [ "${session[$p]}" = "$own_sid" ] || elsewhere+=("$p")
+      sid=${session[$p]}
+      if [ "$sid" != "$own_sid" ]; then
+        elsewhere+=("$p")
+        started_sessions[$sid]=1
+      fi
+    done
+    more=
+    for p in "${queue[@]}"; do
+      more+=${children[$p]:-}
+      sid=${session[$p]}
+      [ "$sid" = "$own_sid" ] || more+=${members[$sid]:-}
     done
   done
 }
@@ -59,20 +71,20 @@ find_started() {
 # signal is handled at once rather than when the step ends. An interrupt,
 # which Ctrl-C sends to every process of the run in the terminal's session,
 # is passed on to those in a session of their own, and lets what runs end
-# (apt notes it and returns as if done); then the script ends with 130. A
-# termination, which may come to the script alone, is passed on to every
-# process that the script started, and theirs, and ends it with 143. Those in
-# a session of their own that are still there a few seconds later (stopped,
-# say, or blocked on a pipe or a FIFO) are killed. Nothing after the step
-# runs, and the script's own clean-up (its EXIT trap) comes once what it
-# started has ended.
+# (apt notes it and returns as if done); then the script ends with 130. So
+# does a hangup of the terminal, with 129. A termination, which may come to
+# the script alone, is passed on to every process that the script started,
+# and theirs, and ends it with 143. Those in a session of their own that are
+# still there a few seconds later (stopped, say, or blocked on a pipe or a
+# FIFO) are killed. Nothing after the step runs, and the script's own
+# clean-up (its EXIT trap) comes once what it started has ended.
 on_signal() {
   local _
   find_started
   if [ "$1" = TERM ]; then
     [ ${#started[@]} -eq 0 ] || kill -TERM "${started[@]}" 2>/dev/null || true
   else
-    [ ${#elsewhere[@]} -eq 0 ] || kill -INT "${elsewhere[@]}" 2>/dev/null || true
+    [ ${#elsewhere[@]} -eq 0 ] || kill -"$1" "${elsewhere[@]}" 2>/dev/null || true
   fi
   for _ in {1..30}; do
     find_started
@@ -84,6 +96,7 @@ on_signal() {
   exit "$2"
 }
 trap 'on_signal INT 130' INT
+trap 'on_signal HUP 129' HUP
 trap 'on_signal TERM 143' TERM
 
 # Runs COMMAND (a program or a function) as a long step. A command started in

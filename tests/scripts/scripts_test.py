@@ -141,16 +141,19 @@ case "${STUB_CTEST_WAITS:-}" in
     ln -s "$(command -v sleep)" "$TMPDIR/$(printf 'sleep\\nnamed')"
     exec "$TMPDIR/$(printf 'sleep\\nnamed')" 30 ;;
 esac""",
-    # The owner's tee: it tries to push input into root's terminal, or stops.
-    "tee": """case "${STUB_TEE:-}" in
-  inject) python3 "${RECORD%/*}/injector.py" "$RECORD" once ;;
-  stop) kill -STOP $$ ;;
-esac
-exec "${RECORD%/*}/system/tee" "$@\"""",
     "debootstrap": '[ -n "${STUB_DEBOOTSTRAP_OK:-}" ] || exit 1\nmkdir -p "$3/etc"',
     "mount": "exit 0",
     "chroot": "exit 0",
 }
+
+
+# A tee of the owner's, first on PATH, which writes apt's output to the log: it
+# tries to push input into root's terminal, or stops.
+OWNERS_TEE = """case "${STUB_TEE:-}" in
+  inject) python3 "${RECORD%/*}/injector.py" "$RECORD" once ;;
+  stop) kill -STOP $$ ;;
+esac
+exec "${RECORD%/*}/system/tee" "$@\""""
 
 
 def snapshot(top):
@@ -251,6 +254,7 @@ class Sandbox:
         write_stubs(scratch / "recording", {tool: "exit 1" for tool in RECORDING}, self.record)
         write_stubs(scratch / "acting", ACTING, self.record)
         write_stubs(scratch / "sudo", {"sudo": 'exec "$@"'}, self.record)
+        write_stubs(scratch / "tee", {"tee": OWNERS_TEE}, self.record)
         for name, text in (("program", program_stub(self.record)), ("injector.py", INJECTOR)):
             (scratch / name).write_text(text)
             (scratch / name).chmod(0o755)
@@ -356,7 +360,8 @@ class Case:
     recorded call and none of `no_calls` may. `user` runs it as nobody;
     `owner` (nobody, or a NoAccount) is given the copy first (root then runs
     it in that owner's checkout). Without `sudo`, there is none on PATH; with it, a stand-in
-    that runs the command. `setup` prepares the copy; `parent` (uid, gid,
+    that runs the command. `as_root` cases are about root alone (another
+    user would go through sudo). `setup` prepares the copy; `parent` (uid, gid,
     mode) is given to the folder that holds it for the run. What the run
     makes in the copy belongs to the copy's owner. {scratch} in `error`,
     `calls` and `env` is the folder that holds the copy."""
@@ -374,6 +379,7 @@ class Case:
     sudo: bool = True
     setup: Optional[Callable] = None
     parent: Optional[tuple] = None
+    as_root: bool = False
 
 
 def log_is_a_folder(copy):
@@ -526,7 +532,7 @@ FAULT_CASES = [
     Case("test-fresh-root with neither HOME nor FRESH_ROOT_CACHE says what to set",
          "scripts/test-fresh-root", [], 1,
          error=r"^scripts/test-fresh-root: neither FRESH_ROOT_CACHE nor HOME is set: set "
-               r"FRESH_ROOT_CACHE .*\n$", no_calls=["."], env={"HOME": None}),
+               r"FRESH_ROOT_CACHE .*\n$", no_calls=["."], env={"HOME": None}, as_root=True),
     Case("a choice that matches no test fails", "scripts/test", ["-R", "no_such_test"], 0,
          calls=[r"ctest .*-R no_such_test --no-tests=error"]),
     Case("unless the user lets it pass", "scripts/test", ["--no-tests=ignore", "-R", "x"], 0,
@@ -559,8 +565,8 @@ def empty_temp_folder(box):
 
 def check_faults(box, failures):
     for case in FAULT_CASES:
-        if (case.user or case.owner) and not IS_ROOT:
-            print(f"skipped, as it needs root to run as nobody or give nobody files: {case.what}")
+        if (case.user or case.owner or case.parent or case.as_root) and not IS_ROOT:
+            print(f"skipped, as it needs root to run as nobody or give files away: {case.what}")
             continue
         box.fresh_copy(case.owner)
         if case.setup:
@@ -576,8 +582,9 @@ def check_faults(box, failures):
                                      "acting:sudo" if case.sudo else "acting", case.env,
                                      NOBODY if case.user else None)
         finally:
-            os.chown(box.scratch, 0, 0)
-            box.scratch.chmod(0o755)
+            if case.parent:
+                os.chown(box.scratch, 0, 0)
+                box.scratch.chmod(0o755)
         calls = box.calls()
         what = f"{case.what} ({' '.join([case.script] + case.args)})"
         problems = []
@@ -700,42 +707,58 @@ def plant_injector(copy):
     give_to_owner(copy, program, *[p for p in program.parents if copy in p.parents])
 
 
-def sessions_of(uid):
-    """The sessions of the processes of user UID that run now."""
-    found = set()
+def processes_of(uid):
+    """The processes of user UID that run now (not those ended but not yet
+    reaped), each with its session."""
+    found = {}
     for stat in Path("/proc").glob("[0-9]*/stat"):
         try:
-            if stat.parent.stat().st_uid == uid:
-                found.add(int(stat.read_text().rsplit(")", 1)[1].split()[3]))
+            fields = stat.read_text().rsplit(")", 1)[1].split()
+            if stat.parent.stat().st_uid == uid and fields[0] != "Z":
+                found[int(stat.parent.name)] = int(fields[3])
         except (FileNotFoundError, ProcessLookupError, IndexError):
             pass
     return found
+
+
+def left_in(sessions, uid, seconds):
+    """The processes of user UID in SESSIONS once none are left, or once the
+    time is over."""
+    deadline = time.monotonic() + seconds
+    while True:
+        left = [pid for pid, sid in processes_of(uid).items() if sid in sessions]
+        if not left or time.monotonic() > deadline:
+            return left
+        time.sleep(0.05)
 
 
 # Root, on a terminal, in nobody's checkout where the owner planted a program
 # (or has a tee of its own on PATH) that, when it injects, tries to push input
 # into that terminal: nothing arrives there, during the run or after it, and
 # no process of the owner's is in the terminal's session. Ctrl-C typed there,
-# once the given call is recorded, ends the run with 130 and every process of
-# the owner's, those that ignore it or are stopped included.
-# (what, script, arguments, stand-ins' settings, setup, injects, Ctrl-C after,
-# status)
+# or the terminal hung up, once the given call is recorded, ends the run with
+# 130 (129) and every process of the owner's, those that ignore the signal or
+# are stopped included.
+# (what, script, arguments, stand-ins' settings, setup, injects, (the call,
+# then Ctrl-C or a hangup), status)
 TERMINAL_CASES = [
     ("root's run: neither the owner's program nor what it leaves behind can push input into "
      "root's terminal", "scripts/run", ["GridScout", "0"], {}, plant_injector, True, None, 0),
     ("Ctrl-C there ends root's run, the program that ignores it, and what it left behind",
      "scripts/run", ["GridScout", "0"], {"INJECT": "waits"}, plant_injector, True,
-     "injector waiting", 130),
+     ("injector waiting", "Ctrl-C"), 130),
+    ("and so does a hangup of the terminal", "scripts/run", ["GridScout", "0"],
+     {"INJECT": "waits"}, plant_injector, True, ("injector waiting", "hangup"), 129),
     ("root's install: nor can the owner's tee, which writes apt's output to the log",
      "scripts/install-deps", [], {"STUB_MISSING": "1", "STUB_TEE": "inject"}, None, True, None,
      0),
     ("Ctrl-C ends root's install though the owner stopped that tee", "scripts/install-deps", [],
-     {"STUB_MISSING": "1", "STUB_TEE": "stop"}, None, False, "tee ", 130),
+     {"STUB_MISSING": "1", "STUB_TEE": "stop"}, None, False, ("tee ", "Ctrl-C"), 130),
 ]
 
 
 def check_terminal(box, failures):
-    for what, script, args, env, setup, injects, ctrl_c_after, status in TERMINAL_CASES:
+    for what, script, args, env, setup, injects, then, status in TERMINAL_CASES:
         if not IS_ROOT:
             print(f"skipped, as it needs root to run in nobody's checkout: {what}")
             continue
@@ -747,36 +770,42 @@ def check_terminal(box, failures):
         attrs = termios.tcgetattr(slave)
         attrs[3] &= ~(termios.ICANON | termios.ECHO)
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        p = box.start(script, args, "acting:sudo", env, terminal=slave)
-        problems = []
-        if ctrl_c_after:
-            if wait_for_call(box, p, ctrl_c_after):
-                os.write(master, b"\x03")
-            else:
-                problems.append(f"{ctrl_c_after!r} never came")
+        p = box.start(script, args, "tee:acting:sudo", env, terminal=slave)
+        problems, shown = [], b""
+        if then and not wait_for_call(box, p, then[0]):
+            problems.append(f"{then[0]!r} never came")
+        elif then and then[1] == "Ctrl-C":
+            os.write(master, b"\x03")
+        elif then:
+            master = os.close(master)
         try:
             code = p.wait(timeout=30)
         except subprocess.TimeoutExpired:
             code = None
-        if not ctrl_c_after:
+        if not then:
             wait_for_call(box, None, "injector a second later", 5)
         owners = [c for c in box.calls() if f"[uid {NOBODY.pw_uid}]" in c]
         attempts = [c for c in owners if c.startswith("injector") and ": " in c]
-        typed = os.read(slave, 4096) if select.select([slave], [], [], 0.5)[0] else b""
+        try:
+            typed = os.read(slave, 4096) if select.select([slave], [], [], 0.5)[0] else b""
+        except OSError:  # hung up
+            typed = b""
         if code != status:
             problems.append(f"status {code}, not {status}")
         if injects and (not attempts or
-                        not ctrl_c_after and not any("a second later" in c for c in attempts)):
+                        not then and not any("a second later" in c for c in attempts)):
             problems.append("the owner's program did not try, or what it left did not")
         if any("pushed" in c for c in attempts) or typed:
             problems.append(f"input reached the terminal: {typed!r}")
         in_session = [c for c in owners if f"[sid {p.pid}]" in c]
-        if in_session or p.pid in sessions_of(NOBODY.pw_uid):
+        if in_session or p.pid in processes_of(NOBODY.pw_uid).values():
             problems.append(f"the owner's processes were in the terminal's session: {in_session}")
-        pids = [int(pid) for pid in re.findall(r"\[pid (\d+)\]", " ".join(owners))]
-        if ctrl_c_after and not all(gone(pid, 1) for pid in pids):
-            problems.append("processes of the owner's outlived Ctrl-C")
-        for pid in pids:
+        # The owner's own sessions, where what it left behind is found.
+        sessions = {int(sid) for sid in re.findall(r"\[sid (\d+)\]", " ".join(owners))}
+        left = left_in(sessions - {p.pid}, NOBODY.pw_uid, 1 if then else 0)
+        if then and left:
+            problems.append(f"processes of the owner's outlived the {then[1]}: {left}")
+        for pid in left:
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
@@ -785,14 +814,14 @@ def check_terminal(box, failures):
             os.killpg(p.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        shown = b""
-        while select.select([master], [], [], 0)[0]:
+        while master is not None and select.select([master], [], [], 0)[0]:
             try:
                 shown += os.read(master, 4096)
             except OSError:
                 break
-        os.close(master)
-        os.close(slave)
+        for fd in (master, slave):
+            if fd is not None:
+                os.close(fd)
         if problems:
             failures.append(f"{what} ({' '.join([script] + args)}):\n  " +
                             "\n  ".join(problems) + f"\n  terminal:\n{shown.decode(errors='replace')}"
