@@ -12,14 +12,15 @@ fail() {
 }
 
 # The processes that this script started, and theirs, found through their
-# parents; and every process in a session that one of them made (the owner's
-# part runs in one of its own, below), also those that its parent left
-# behind. Sets `started` to them all and `elsewhere` to those outside the
-# script's own session, which a signal from its terminal does not reach. The
-# sessions found are kept: a later call still finds what is left in them once
-# the process that led there has ended. Processes that have ended but are
-# not yet reaped are left out.
-declare -A started_sessions=()
+# parents, as `started`, and those of them in the script's own session, as
+# `nearby`. Root acting for another user also follows the owner's processes
+# into the sessions of their own that they run in (below), to those there
+# whose parent has gone, as `owners`: a signal from root's terminal does not
+# reach them. An owner's session once found is kept while anything is left in
+# it, so that a later call finds what remains after the process that led
+# there has ended. Processes that have ended but are not yet reaped are left
+# out.
+declare -A owner_sessions=()
 find_started() {
   local stat line pid sid own_sid p more
   local -a fields queue
@@ -39,11 +40,15 @@ find_started() {
     session[$pid]=${fields[3]}
   done
   own_sid=${session[$$]:-}
-  started=() elsewhere=()
+  started=() nearby=() owners=()
   seen[$$]=1
   more=${children[$$]:-}
-  for sid in "${!started_sessions[@]}"; do
-    more+=${members[$sid]:-}
+  for sid in "${!owner_sessions[@]}"; do
+    if [ -n "${members[$sid]:-}" ]; then
+      more+=${members[$sid]}
+    else
+      unset "owner_sessions[$sid]"
+    fi
   done
   while [ -n "$more" ]; do
     queue=()
@@ -53,45 +58,67 @@ find_started() {
       started+=("$p")
       queue+=("$p")
       sid=${session[$p]}
-      if [ "$sid" != "$own_sid" ]; then
-        elsewhere+=("$p")
-        started_sessions[$sid]=1
+      if [ "$sid" = "$own_sid" ]; then
+        nearby+=("$p")
+      # Root's own processes in a session of their own (apt runs dpkg so)
+      # are not the owner's.
+      elif [ "${for_other_owner:-0}" = 1 ] && [ ! -O "/proc/$p" ]; then
+        owners+=("$p")
+        owner_sessions[$sid]=1
       fi
     done
     more=
     for p in "${queue[@]}"; do
       more+=${children[$p]:-}
-      sid=${session[$p]}
-      [ "$sid" = "$own_sid" ] || more+=${members[$sid]:-}
+      [ -z "${owner_sessions[${session[$p]}]:-}" ] || more+=${members[${session[$p]}]}
     done
   done
+}
+
+# Sends SIGNAL to the processes given, if any, as far as it may.
+signal_all() {
+  local signal=$1
+  shift
+  [ $# -eq 0 ] || kill -"$signal" "$@" 2>/dev/null || true
+}
+
+# The time in microseconds.
+microseconds() {
+  echo "${EPOCHREALTIME/[.,]/}"
 }
 
 # A long step runs in the background while the script waits for it, so that a
 # signal is handled at once rather than when the step ends. An interrupt,
 # which Ctrl-C sends to every process of the run in the terminal's session,
-# is passed on to those in a session of their own, and lets what runs end
-# (apt notes it and returns as if done); then the script ends with 130. So
-# does a hangup of the terminal, with 129. A termination, which may come to
-# the script alone, is passed on to every process that the script started,
-# and theirs, and ends it with 143. Those in a session of their own that are
-# still there a few seconds later (stopped, say, or blocked on a pipe or a
-# FIFO) are killed. Nothing after the step runs, and the script's own
-# clean-up (its EXIT trap) comes once what it started has ended.
+# is passed on to the owner's part, which runs in a session of its own
+# (below), and lets what runs end (apt notes it and returns as if done); then
+# the script ends with 130. A hangup of the terminal, which may come to the
+# script alone, is passed on to the processes that the script started in its
+# session and to the owner's part, and ends it with 129. A termination, which
+# may come to the script alone, is passed on to every process that the script
+# started, and theirs, and ends it with 143. What is left of the owner's part
+# five seconds later (a process stopped, say, or blocked on a pipe or a FIFO)
+# is killed. Nothing after the step runs, and the script's own clean-up (its
+# EXIT trap) comes once what it started has ended.
 on_signal() {
-  local _
+  local deadline _
   find_started
-  if [ "$1" = TERM ]; then
-    [ ${#started[@]} -eq 0 ] || kill -TERM "${started[@]}" 2>/dev/null || true
-  else
-    [ ${#elsewhere[@]} -eq 0 ] || kill -"$1" "${elsewhere[@]}" 2>/dev/null || true
-  fi
-  for _ in {1..30}; do
-    find_started
-    [ ${#elsewhere[@]} -gt 0 ] || break
+  case "$1" in
+    TERM) signal_all TERM "${started[@]}" ;;
+    HUP) signal_all HUP "${nearby[@]}" "${owners[@]}" ;;
+    *) signal_all "$1" "${owners[@]}" ;;
+  esac
+  deadline=$(($(microseconds) + 5000000))
+  while [ ${#owners[@]} -gt 0 ] && [ "$(microseconds)" -lt "$deadline" ]; do
     sleep 0.1
+    find_started
   done
-  [ ${#elsewhere[@]} -eq 0 ] || kill -KILL "${elsewhere[@]}" 2>/dev/null || true
+  for _ in {1..20}; do
+    [ ${#owners[@]} -gt 0 ] || break
+    signal_all KILL "${owners[@]}"
+    sleep 0.1
+    find_started
+  done
   wait
   exit "$2"
 }
@@ -100,10 +127,14 @@ trap 'on_signal HUP 129' HUP
 trap 'on_signal TERM 143' TERM
 
 # Runs COMMAND (a program or a function) as a long step. A command started in
-# the background would ignore Ctrl-C; the subshell gives it back.
+# the background would ignore Ctrl-C; the subshell gives it back. The
+# subshell outlives a hangup or a termination sent to the whole process group
+# until COMMAND ends, so that the script still finds, through it, what
+# COMMAND started in a session of its own.
 step() {
   {
     trap - INT QUIT
+    trap : HUP TERM
     "$@"
   } &
   wait $!
@@ -160,32 +191,48 @@ other_group_member() {
   return 1
 }
 
+# Fails, with one line that names PATH, when a user other than root and the
+# checkout's owner may change it: when it belongs to another user, or may be
+# written by every user (but for a sticky folder of root's, such as the
+# system's temporary folder), or by a group with other members, or carries
+# an access control list.
+refuse_if_others_can_change() {
+  local uid gid mode name member kind=file
+  local doing="could change what root runs from the checkout $root: move the checkout into folders that only root or its owner can change, or run $me as"
+  read -r uid gid mode < <(stat -c '%u %g %a' -- "$1") || fail "cannot read $1"
+  [ ! -d "$1" ] || kind=folder
+  mode=$((8#$mode))
+  name=$(user_name "$uid")
+  if [ "$uid" != 0 ] && [ "$uid" != "$checkout_uid" ]; then
+    fail "the $kind $1 belongs to $name, who $doing $name"
+  elif [ "$kind" = folder ] && [ "$uid" = 0 ] && ((mode & 8#1000)); then
+    return 0
+  elif ((mode & 8#2)); then
+    fail "the $kind $1 ($name's) can be written by every user, who $doing a user other than root"
+  elif ((mode & 8#20)) && member=$(other_group_member "$gid"); then
+    fail "the $kind $1 ($name's) can be written by its group $(getent group "$gid" | cut -d: -f1 || echo "$gid"), whose member $member $doing $member"
+  elif [[ "$(ls -ld -- "$1")" == ??????????+* ]]; then
+    fail "the $kind $1 ($name's) carries an access control list, which may let other users change it; they $doing one of them"
+  fi
+}
+
 # Root works in a checkout only when nobody but root and the checkout's owner
-# can swap it: each step goes through its path again, so whoever may change a
-# folder on that path could put a tree of their own in its place while root
-# runs. The checkout's folder and every one above it must be root's or the
-# owner's, and writable by nobody else (by every user, or by a group with
-# other members), unless it is a sticky folder of root's (the system's
-# temporary folder). Otherwise fails with one line, before anything runs.
+# can change what root runs from it: each step goes through its path again,
+# so whoever may change a folder on that path could put a tree of their own
+# in its place while root runs. So the checkout's folder, every one above it,
+# and the scripts that root itself reads and runs there pass the test above,
+# before anything runs.
 refuse_swappable_checkout() {
-  local dir=$root uid gid mode name member
-  local doing="could swap the checkout $root while root works in it: move the checkout into folders that only root or its owner can change, or run $me as"
+  local path=$root
   while :; do
-    read -r uid gid mode < <(stat -c '%u %g %a' -- "$dir") || fail "cannot read the folder $dir"
-    mode=$((8#$mode))
-    name=$(user_name "$uid")
-    if [ "$uid" != 0 ] && [ "$uid" != "$checkout_uid" ]; then
-      fail "the folder $dir belongs to $name, who $doing $name"
-    elif [ "$uid" = 0 ] && ((mode & 8#1000)); then
-      :
-    elif ((mode & 8#2)); then
-      fail "the folder $dir ($name's) can be written by every user, who $doing a user other than root"
-    elif ((mode & 8#20)) && member=$(other_group_member "$gid"); then
-      fail "the folder $dir ($name's) can be written by its group $(getent group "$gid" | cut -d: -f1 || echo "$gid"), whose member $member $doing $member"
-    fi
-    [ "$dir" != / ] || break
-    dir=${dir%/*}
-    dir=${dir:-/}
+    refuse_if_others_can_change "$path"
+    [ "$path" != / ] || break
+    path=${path%/*}
+    path=${path:-/}
+  done
+  for path in "${me%/*}" "$me" scripts scripts/args.sh scripts/checkout.sh scripts/install-deps \
+    scripts/test-fresh-root; do
+    refuse_if_others_can_change "$root/$path"
   done
 }
 
@@ -219,7 +266,7 @@ first_user_gid() {
 }
 
 act_for_owner() {
-  [ "$for_other_owner" = 1 ] || return 0
+  [ "$for_other_owner" = 1 ] && [ ${#owner_command[@]} -eq 0 ] || return 0
   local entry name gid home
   local -a settings=()
   if entry=$(getent passwd "$checkout_uid"); then
@@ -242,10 +289,24 @@ act_for_owner() {
   owner_command+=(env "${settings[@]}")
 }
 
-# The owner's processes may be killed on a signal (on_signal): the shell's own
-# note of that ("Killed ...") is left out; the command's standard error is not.
+# The owner's part gets no descriptor that reads root's terminal: what would
+# read it reads /dev/null, and what would write to it writes through a
+# descriptor opened anew for writing alone. Its processes may be killed on a
+# signal (on_signal): the shell's own note of that ("Killed ...") is left out;
+# the command's standard error is not.
 as_owner() {
-  { "${owner_command[@]}" "$@" 2>&3 3>&-; } 3>&2 2>/dev/null
+  [ ${#owner_command[@]} -gt 0 ] || {
+    "$@"
+    return
+  }
+  {
+    (
+      [ ! -t 0 ] || exec </dev/null
+      [ ! -t 1 ] || exec >/proc/self/fd/1
+      [ ! -t 2 ] || exec 2>/proc/self/fd/2
+      exec "${owner_command[@]}" "$@"
+    ) 2>&3 3>&-
+  } 3>&2 2>/dev/null
 }
 
 # Root in another user's checkout installs what the build needs, then runs

@@ -23,6 +23,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -113,8 +114,14 @@ ACTING = {
 case "${STUB_APT:-ok}" in
   fails) exit 100 ;;
   slow)
-    # Like apt: an interrupt is noted, and apt returns as if done.
-    trap 'echo "apt-get interrupted" >>"$RECORD"; exit 0' INT
+    # Like apt: dpkg runs in a session of its own (and would stop half-way on
+    # an interrupt), an interrupt is noted, and apt waits for dpkg, then
+    # returns as if done.
+    setsid python3 -c 'import signal, sys, time
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+time.sleep(2)
+open(sys.argv[1], "a").write("dpkg finished\\n")' "$RECORD" &
+    trap 'echo "apt-get interrupted" >>"$RECORD"; wait; exit 0' INT
     for _ in $(seq 100); do sleep 0.1; done ;;
 esac""",
     "cmake": """if [ "$1" = --build ]; then
@@ -175,16 +182,19 @@ WHO = f"[uid $(id -u)] {SESSION}"
 def program_stub(record):
     """A program that scripts/run starts, as the stand-in cmake builds it
     (unless one is there already): it records its arguments, who runs it,
-    with which groups and home, and whether it can write there."""
+    with which groups, home and user names, and whether it can write in that
+    home."""
     return ('#!/bin/sh\necho "${0##*/} $* [uid $(id -u)] [groups $(id -G)] '
-            '[home $HOME$(test -w "$HOME" && echo " writable")] ' + SESSION + f'" >>"{record}"\n')
+            '[home $HOME$(test -w "$HOME" && echo " writable")] '
+            '[user ${USER-unset} ${LOGNAME-unset}] ' + SESSION + f'" >>"{record}"\n')
 
 
 # A program that an owner planted: it tries to push a command line into the
-# terminal's input (TIOCSTI) through /dev/tty and descriptors 0 to 2, and
-# leaves behind a process, deaf to the signals that end a session, that
-# tries again a second later. With "waits" it then waits, deaf to Ctrl-C.
-# It records itself, and what each attempt gave.
+# terminal's input (TIOCSTI) through /dev/tty and descriptors 0 to 2, and to
+# read the terminal through those of them that are one; and it leaves behind
+# a process, deaf to the signals that end a session, that tries again a
+# second later. With "waits" it then waits, deaf to Ctrl-C. It records
+# itself, and what each attempt gave.
 INJECTOR = """import fcntl, os, signal, sys, termios, time
 record, mode = sys.argv[1], sys.argv[2]
 
@@ -208,6 +218,12 @@ def push(when):
             results.append(f"{name}: pushed")
         except OSError as e:
             results.append(f"{name}: {e.strerror}")
+        try:
+            if os.isatty(fd):
+                os.read(fd, 0)
+                results.append(f"{name}: reads the terminal")
+        except OSError as e:
+            results.append(f"{name}: reading: {e.strerror}")
     note(f"{when}: {', '.join(results)}")
 
 
@@ -420,6 +436,22 @@ def closed_build_folder(copy):
     (copy / "build").chmod(0o555)
 
 
+def scripts_for_nogroup(copy):
+    """A setup: the copy's scripts folder can be written by nogroup, which has
+    members besides root and nobody."""
+    os.chown(copy / "scripts", 0, NOGROUP.gr_gid)
+    (copy / "scripts").chmod(0o775)
+
+
+def acl_for_nobody(copy):
+    """A setup: an access control list on the copy's folder lets nobody write
+    in it (version 2; the owner, nobody, the group, the mask, the others)."""
+    entries = [(0x01, 7, 0xFFFFFFFF), (0x02, 7, NOBODY.pw_uid), (0x04, 5, 0xFFFFFFFF),
+               (0x10, 7, 0xFFFFFFFF), (0x20, 5, 0xFFFFFFFF)]
+    os.setxattr(copy, "system.posix_acl_access",
+                struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries))
+
+
 def git_repository(copy):
     """The copy, committed in a git repository of the copy's owner."""
     git = ["git", "-C", str(copy), "-c", "safe.directory=*", "-c", "user.name=t",
@@ -477,28 +509,42 @@ FAULT_CASES = [
          "build/, and for a system group of the checkout's (6) nogroup", "scripts/run",
          ["GridScout", "0"], 0,
          calls=[rf"^GridScout 0 \[uid {NoAccount.pw_uid}\] \[groups {NOGROUP.gr_gid}\] "
-                rf"\[home {{scratch}}/project/build/home writable\]"],
-         env={"HOME": "{scratch}/secret"}, owner=NoAccount(pw_gid=6)),
+                rf"\[home {{scratch}}/project/build/home writable\] \[user unset unset\]"],
+         env={"HOME": "{scratch}/secret", "USER": "root", "LOGNAME": "root"},
+         owner=NoAccount(pw_gid=6)),
     Case("but an ordinary user's group of the checkout's alone", "scripts/run", ["GridScout", "0"], 0,
          calls=[rf"^GridScout 0 \[uid {NoAccount.pw_uid}\] \[groups {NoAccount.pw_gid}\] "
-                rf"\[home {{scratch}}/project/build/home writable\]"],
-         env={"HOME": "{scratch}/secret"}, owner=NoAccount()),
+                rf"\[home {{scratch}}/project/build/home writable\] \[user unset unset\]"],
+         env={"HOME": "{scratch}/secret", "USER": "root", "LOGNAME": "root"},
+         owner=NoAccount()),
     Case("root refuses, before anything, its own checkout in a folder of another user's",
          "scripts/run", ["GridScout", "0"], 1,
-         error=r"^scripts/run: the folder {scratch} belongs to nobody, who could swap the checkout "
-               r"{scratch}/project while root works in it: move the checkout .*, or run "
+         error=r"^scripts/run: the folder {scratch} belongs to nobody, who could change what root "
+               r"runs from the checkout {scratch}/project: move the checkout .*, or run "
                r"scripts/run as nobody\n$",
          no_calls=["."], parent=(NOBODY.pw_uid, 0, 0o755)),
     Case("and another user's checkout in a folder that every user can write",
          "scripts/install-deps", [], 1,
          error=r"^scripts/install-deps: the folder {scratch} \(root's\) can be written by every "
-               r"user, who could swap .* or run scripts/install-deps as a user other than root\n$",
+               r"user, who could change .* or run scripts/install-deps as a user other than "
+               r"root\n$",
          no_calls=["."], env={"STUB_MISSING": "1"}, owner=NOBODY, parent=(0, 0, 0o777)),
     Case("or by a group with a member besides root and the checkout's owner", "scripts/build", [],
          1, error=rf"^scripts/build: the folder {{scratch}} \(root's\) can be written by its group "
-                  rf"{NOGROUP.gr_name}, whose member (\S+) could swap .* as \1\n$",
+                  rf"{NOGROUP.gr_name}, whose member (\S+) could change .* as \1\n$",
          no_calls=["."], parent=(0, NOGROUP.gr_gid, 0o775)),
-    Case("but not when the group has no other members", "scripts/build", [], 0,
+    Case("or that root runs its scripts from a folder that such a group can write",
+         "scripts/run", ["GridScout", "0"], 1,
+         error=rf"^scripts/run: the folder {{scratch}}/project/scripts \(root's\) can be written by "
+               rf"its group {NOGROUP.gr_name}, whose member \S+ could change .*\n$",
+         no_calls=["."], setup=scripts_for_nogroup, as_root=True),
+    Case("or whose folder carries an access control list", "scripts/build", [], 1,
+         error=r"^scripts/build: the folder {scratch}/project \(root's\) carries an access "
+               r"control list, .*\n$", no_calls=["."], setup=acl_for_nobody, as_root=True),
+    Case("but not in a folder of the checkout's owner", "scripts/build", [], 0,
+         calls=[rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"], owner=NOBODY,
+         parent=(NOBODY.pw_uid, NOBODY.pw_gid, 0o755)),
+    Case("nor when the group has no other members", "scripts/build", [], 0,
          calls=[rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"], owner=NOBODY,
          parent=(0, NoAccount.pw_gid, 0o775)),
     Case("nor in a sticky folder of root's", "scripts/build", [], 0,
@@ -644,52 +690,87 @@ def gone(pid, seconds=3):
     return False
 
 
-# A signal while a long step runs: Ctrl-C (SIGINT to the whole group), or a
-# TERM to the script alone. Either ends the script at once with its status,
-# and with it the step it started; nothing runs after it (but for a stand-in
-# noting the interrupt), apt's log is not shown and TMPDIR is left empty.
-# (what, script, arguments, stand-ins' settings, the call of the step,
-# signal, to the group, status, a call that must follow the signal)
+@dataclass
+class SignalCase:
+    """A signal while a long step runs: Ctrl-C (SIGINT to the whole group),
+    or a TERM to the script alone, or another signal to the group or the
+    script. It ends the script at once with its status, and with it the step
+    it started, once `call` is recorded; nothing runs after it but the calls
+    `noted` (a stand-in noting the interrupt, apt's dpkg finishing), which
+    must come; apt's log is not shown and TMPDIR is left empty. `owner`
+    (nobody) is given the copy first: root then runs in that owner's
+    checkout."""
+    what: str
+    script: str
+    args: list
+    env: dict
+    call: str
+    signal: int
+    group: bool
+    status: int
+    noted: tuple = ()
+    owner: object = None
+
+
+APT_INTERRUPTED = ("apt-get interrupted", "dpkg finished")
 SIGNAL_CASES = [
-    ("Ctrl-C while apt installs", "scripts/run", ["GridScout", "0"],
-     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGINT, True, 130,
-     "apt-get interrupted"),
-    ("a TERM to scripts/run alone while apt installs", "scripts/run", ["GridScout", "0"],
-     {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGTERM, False, 143, None),
-    ("a TERM to scripts/build alone while it builds", "scripts/build", [],
-     {"STUB_BUILD_SECONDS": "30"}, "cmake --build", signal.SIGTERM, False, 143, None),
-    ("Ctrl-C during the tests", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
-     "ctest --output-on-failure", signal.SIGINT, True, 130, None),
-    ("a TERM to scripts/test alone during the tests", "scripts/test", [],
-     {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure", signal.SIGTERM, False, 143, None),
-    ("and to a test whose process name holds a newline", "scripts/test", [],
-     {"STUB_CTEST_WAITS": "named"}, "ctest --output-on-failure", signal.SIGTERM, False, 143, None),
+    SignalCase("Ctrl-C while apt installs", "scripts/run", ["GridScout", "0"],
+               {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGINT, True,
+               130, APT_INTERRUPTED),
+    SignalCase("and in nobody's checkout, where apt's dpkg, root's in a session of its own, is "
+               "left to finish", "scripts/run", ["GridScout", "0"],
+               {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGINT, True,
+               130, APT_INTERRUPTED, owner=NOBODY),
+    SignalCase("a TERM to scripts/run alone while apt installs", "scripts/run", ["GridScout", "0"],
+               {"STUB_MISSING": "1", "STUB_APT": "slow"}, "apt-get update", signal.SIGTERM,
+               False, 143),
+    SignalCase("a TERM to scripts/build alone while it builds", "scripts/build", [],
+               {"STUB_BUILD_SECONDS": "30"}, "cmake --build", signal.SIGTERM, False, 143),
+    SignalCase("Ctrl-C during the tests", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
+               "ctest --output-on-failure", signal.SIGINT, True, 130),
+    SignalCase("a TERM to scripts/test alone during the tests", "scripts/test", [],
+               {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure", signal.SIGTERM, False, 143),
+    SignalCase("and to a test whose process name holds a newline", "scripts/test", [],
+               {"STUB_CTEST_WAITS": "named"}, "ctest --output-on-failure", signal.SIGTERM, False,
+               143),
+    SignalCase("a TERM to root's scripts/test alone in nobody's checkout, during the owner's "
+               "tests", "scripts/test", [], {"STUB_CTEST_WAITS": "1"}, "ctest --output-on-failure",
+               signal.SIGTERM, False, 143, owner=NOBODY),
+    SignalCase("a TERM to its whole process group", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
+               "ctest --output-on-failure", signal.SIGTERM, True, 143, owner=NOBODY),
+    SignalCase("a hangup to that group", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
+               "ctest --output-on-failure", signal.SIGHUP, True, 129, owner=NOBODY),
 ]
 
 
 def check_signals(box, failures):
-    for what, script, args, env, step, sig, group, status, noted in SIGNAL_CASES:
-        box.fresh_copy()
-        p = box.start(script, args, "acting:sudo", env)
-        call = wait_for_call(box, p, step)
+    for case in SIGNAL_CASES:
+        if case.owner and not IS_ROOT:
+            print(f"skipped, as it needs root to give nobody files: {case.what}")
+            continue
+        box.fresh_copy(case.owner)
+        p = box.start(case.script, case.args, "acting:sudo", case.env)
+        call = wait_for_call(box, p, case.call)
         if not call:
-            failures.append(f"{what}: {step} never started: {box.calls()}\n{finish(p, 0)[2]}")
+            failures.append(f"{case.what}: {case.call} never started: {box.calls()}\n"
+                            f"{finish(p, 0)[2]}")
             continue
         seen = len(box.calls())
-        if group:
-            os.killpg(p.pid, sig)
+        if case.group:
+            os.killpg(p.pid, case.signal)
         else:
-            os.kill(p.pid, sig)
+            os.kill(p.pid, case.signal)
         code, out, err = finish(p, 10)
         ended = gone(int(re.search(r"\[pid (\d+)\]", call).group(1)))
-        after = [c for c in box.calls()[seen:] if not c.endswith("interrupted")]
-        missed = noted and noted not in box.calls()[seen:]
+        after = [c for c in box.calls()[seen:] if c not in case.noted]
+        missed = [c for c in case.noted if c not in box.calls()[seen:]]
         left = os.listdir(box.scratch / "tmp")
-        if code != status or after or missed or not ended or "apt's own output" in err or left:
-            failures.append(f"{what}: status {code} (not {status}), {step} ended: {ended}, "
-                            f"{noted!r} missing: {missed}, "
-                            f"calls after the signal {after}, left in TMPDIR {left}, "
-                            f"standard error:\n{err}")
+        if code != case.status or after or missed or not ended or "apt's own output" in err \
+                or left:
+            failures.append(f"{case.what}: status {code} (not {case.status}), {case.call} "
+                            f"ended: {ended}, missing {missed}, calls after the signal {after}, "
+                            f"left in TMPDIR {left}, standard error:\n{err}")
+            empty_temp_folder(box)
         try:
             os.killpg(p.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -797,6 +878,12 @@ def check_terminal(box, failures):
             problems.append("the owner's program did not try, or what it left did not")
         if any("pushed" in c for c in attempts) or typed:
             problems.append(f"input reached the terminal: {typed!r}")
+        if any("reads the terminal" in c for c in attempts):
+            problems.append("the owner's program could read the terminal")
+        # Pushing input fails on every terminal on kernels that forbid it;
+        # having no controlling terminal shows the session of its own.
+        if any("/dev/tty: No such device or address" not in c for c in attempts):
+            problems.append("the owner's program had a controlling terminal")
         in_session = [c for c in owners if f"[sid {p.pid}]" in c]
         if in_session or p.pid in processes_of(NOBODY.pw_uid).values():
             problems.append(f"the owner's processes were in the terminal's session: {in_session}")
