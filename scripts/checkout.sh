@@ -283,7 +283,7 @@ act_for_owner() {
     settings=(-u USER -u LOGNAME HOME="$owner_home")
   fi
   if [ -n "${TMPDIR:-}" ] && [ -d "$TMPDIR" ] &&
-    ! "${owner_command[@]}" test -w "$TMPDIR" -a -x "$TMPDIR"; then
+    ! as_owner test -w "$TMPDIR" -a -x "$TMPDIR"; then
     settings=(-u TMPDIR "${settings[@]}")
   fi
   owner_command+=(env "${settings[@]}")
