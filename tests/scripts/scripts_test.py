@@ -28,7 +28,6 @@ import subprocess
 import sys
 import tempfile
 import termios
-import threading
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
