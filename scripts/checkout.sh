@@ -18,13 +18,14 @@ fail() {
 # whose parent has gone, as `owners`: a signal from root's terminal does not
 # reach them. An owner's session once found is kept while anything is left in
 # it, so that a later call finds what remains after the process that led
-# there has ended. Processes that have ended but are not yet reaped are left
-# out.
+# there has ended. Each session is taken in once, so that the time and memory
+# of a call grow with the number of processes, not with its square.
+# Processes that have ended but are not yet reaped are left out.
 declare -A owner_sessions=()
 find_started() {
   local stat line pid sid own_sid p more
   local -a fields queue
-  local -A children=() members=() session=() seen=()
+  local -A children=() members=() session=() seen=() taken=()
   for stat in /proc/[0-9]*/stat; do
     line=
     { IFS= read -r -d '' line <"$stat"; } 2>/dev/null || true
@@ -46,6 +47,7 @@ find_started() {
   for sid in "${!owner_sessions[@]}"; do
     if [ -n "${members[$sid]:-}" ]; then
       more+=${members[$sid]}
+      taken[$sid]=1
     else
       unset "owner_sessions[$sid]"
     fi
@@ -70,7 +72,11 @@ find_started() {
     more=
     for p in "${queue[@]}"; do
       more+=${children[$p]:-}
-      [ -z "${owner_sessions[${session[$p]}]:-}" ] || more+=${members[${session[$p]}]}
+      sid=${session[$p]}
+      if [ -n "${owner_sessions[$sid]:-}" ] && [ -z "${taken[$sid]:-}" ]; then
+        more+=${members[$sid]}
+        taken[$sid]=1
+      fi
     done
   done
 }
@@ -195,12 +201,17 @@ other_group_member() {
 # checkout's owner may change it: when it belongs to another user, or may be
 # written by every user (but for a sticky folder of root's, such as the
 # system's temporary folder), or by a group with other members, or carries
-# an access control list.
+# an access control list. A link is refused as one: its own mode means
+# nothing, and where it leads is not judged (git puts files there).
 refuse_if_others_can_change() {
-  local uid gid mode name member kind=file
+  local uid gid mode name member kind=file or_as_owner=
   local doing="could change what root runs from the checkout $root: move the checkout into folders that only root or its owner can change, or run $me as"
-  read -r uid gid mode < <(stat -c '%u %g %a' -- "$1") || fail "cannot read $1"
   [ ! -d "$1" ] || kind=folder
+  if [ -L "$1" ]; then
+    [ "$checkout_uid" = 0 ] || or_as_owner=", or run $me as $(user_name "$checkout_uid")"
+    fail "the $kind $1 is a link, and root runs the checkout's scripts only from the files themselves: put the $kind there in place of the link$or_as_owner"
+  fi
+  read -r uid gid mode < <(stat -c '%u %g %a' -- "$1") || fail "cannot read $1"
   mode=$((8#$mode))
   name=$(user_name "$uid")
   if [ "$uid" != 0 ] && [ "$uid" != "$checkout_uid" ]; then

@@ -104,6 +104,10 @@ ARGUMENT_CASES += [
     ("tests/meshspin/under_xvfb_test.py", ["under_xvfb.sh"], 2),
 ]
 
+# Who ran a stand-in: its user, its process and its session.
+SESSION = '[pid $$] [sid $(cut -d" " -f6 /proc/$$/stat)]'
+WHO = f"[uid $(id -u)] {SESSION}"
+
 # The stand-ins that act, for the cases of faults: each records its name, its
 # arguments and who ran it, then does what STUB_* in its environment says.
 ACTING = {
@@ -146,7 +150,17 @@ case "${STUB_CTEST_WAITS:-}" in
   named)
     ln -s "$(command -v sleep)" "$TMPDIR/$(printf 'sleep\\nnamed')"
     exec "$TMPDIR/$(printf 'sleep\\nnamed')" 30 ;;
-esac""",
+  # It leaves behind a crowd of STUB_CROWD processes that ignore the signals
+  # that end a session (and hold none of the script's pipes), then says so
+  # and waits.
+  crowd)
+    (
+      trap '' INT TERM HUP
+      for _ in $(seq "$STUB_CROWD"); do sleep 60 </dev/null >/dev/null 2>&1 & done
+    )
+    echo "ctest crowd ready $WHO" >>"$RECORD"
+    exec sleep 30 ;;
+esac""".replace("$WHO", WHO),
     "debootstrap": '[ -n "${STUB_DEBOOTSTRAP_OK:-}" ] || exit 1\nmkdir -p "$3/etc"',
     "mount": "exit 0",
     "chroot": "exit 0",
@@ -173,11 +187,6 @@ def snapshot(top):
     return found
 
 
-# Who ran a stand-in: its user, its process and its session.
-SESSION = '[pid $$] [sid $(cut -d" " -f6 /proc/$$/stat)]'
-WHO = f"[uid $(id -u)] {SESSION}"
-
-
 def program_stub(record):
     """A program that scripts/run starts, as the stand-in cmake builds it
     (unless one is there already): it records its arguments, who runs it,
@@ -192,8 +201,9 @@ def program_stub(record):
 # terminal's input (TIOCSTI) through /dev/tty and descriptors 0 to 2, and to
 # read the terminal through those of them that are one; and it leaves behind
 # a process, deaf to the signals that end a session, that tries again a
-# second later. With "waits" it then waits, deaf to Ctrl-C. It records
-# itself, and what each attempt gave.
+# second later. With "waits" it then waits, deaf to Ctrl-C; with "crowd" it
+# first starts STUB_CROWD processes and then waits, it and they deaf to every
+# signal that ends a session. It records itself, and what each attempt gave.
 INJECTOR = """import fcntl, os, signal, sys, termios, time
 record, mode = sys.argv[1], sys.argv[2]
 
@@ -235,8 +245,12 @@ if os.fork() == 0:
     push("a second later")
     time.sleep(60)
     os._exit(0)
-if mode == "waits":
-    signal.signal(signal.SIGINT, signal.SIG_IGN)
+if mode != "once":
+    for s in (signal.SIGINT,) if mode == "waits" else (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+        signal.signal(s, signal.SIG_IGN)
+    # What a signal ignores stays ignored across exec.
+    for _ in range(int(os.environ["STUB_CROWD"]) if mode == "crowd" else 0):
+        os.posix_spawnp("sleep", ["sleep", "60"], os.environ)
     note("waiting")
     time.sleep(60)
 """
@@ -451,6 +465,18 @@ def acl_for_nobody(copy):
                 struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries))
 
 
+def moved_behind_link(name):
+    """A setup: the copy's owner moved NAME, in the copy, to a folder of its
+    own there, and left a link to it in its place."""
+    def setup(copy):
+        moved = copy / "owners" / Path(name).name
+        moved.parent.mkdir()
+        (copy / name).rename(moved)
+        (copy / name).symlink_to(os.path.relpath(moved, (copy / name).parent))
+        give_to_owner(copy, moved.parent, copy / name)
+    return setup
+
+
 def git_repository(copy):
     """The copy, committed in a git repository of the copy's owner."""
     git = ["git", "-C", str(copy), "-c", "safe.directory=*", "-c", "user.name=t",
@@ -540,6 +566,14 @@ FAULT_CASES = [
     Case("or whose folder carries an access control list", "scripts/build", [], 1,
          error=r"^scripts/build: the folder {scratch}/project \(root's\) carries an access "
                r"control list, .*\n$", no_calls=["."], setup=acl_for_nobody, as_root=True),
+    Case("a link among the scripts that root runs is refused as a link, not by its own mode",
+         "scripts/run", ["GridScout", "0"], 1,
+         error=r"^scripts/run: the file {scratch}/project/scripts/args\.sh is a link, and root runs "
+               r"the checkout's scripts only from the files themselves: .*, or run scripts/run as "
+               r"nobody\n$", no_calls=["."], owner=NOBODY, setup=moved_behind_link("scripts/args.sh")),
+    Case("and so is scripts/ as a link, in root's own checkout too", "scripts/build", [], 1,
+         error=r"^scripts/build: the folder {scratch}/project/scripts is a link, .* in place of the "
+               r"link\n$", no_calls=["."], setup=moved_behind_link("scripts"), as_root=True),
     Case("but not in a folder of the checkout's owner", "scripts/build", [], 0,
          calls=[rf"cmake --build .*\[uid {NOBODY.pw_uid}\]"], owner=NOBODY,
          parent=(NOBODY.pw_uid, NOBODY.pw_gid, 0o755)),
@@ -689,6 +723,16 @@ def gone(pid, seconds=3):
     return False
 
 
+# Root's run ends within this many seconds of a signal: its five-second wait
+# for the owner's part, the kill of what is left, and room for a loaded
+# machine.
+ENDS_WITHIN = 15
+# How many processes a crowd of the owner's has: few enough to start quickly,
+# enough that looking for them at a cost that grows with the square of their
+# number overruns the time above.
+CROWD = 1000
+
+
 @dataclass
 class SignalCase:
     """A signal while a long step runs: Ctrl-C (SIGINT to the whole group),
@@ -698,7 +742,7 @@ class SignalCase:
     `noted` (a stand-in noting the interrupt, apt's dpkg finishing), which
     must come; apt's log is not shown and TMPDIR is left empty. `owner`
     (nobody) is given the copy first: root then runs in that owner's
-    checkout."""
+    checkout, and nothing of the owner's is left in the session of `call`."""
     what: str
     script: str
     args: list
@@ -739,6 +783,10 @@ SIGNAL_CASES = [
                "ctest --output-on-failure", signal.SIGTERM, True, 143, owner=NOBODY),
     SignalCase("a hangup to that group", "scripts/test", [], {"STUB_CTEST_WAITS": "1"},
                "ctest --output-on-failure", signal.SIGHUP, True, 129, owner=NOBODY),
+    SignalCase("a TERM to root's scripts/test alone, though the owner's tests started a crowd "
+               "of processes that ignore it", "scripts/test", [],
+               {"STUB_CTEST_WAITS": "crowd", "STUB_CROWD": str(CROWD)}, "ctest crowd ready",
+               signal.SIGTERM, False, 143, owner=NOBODY),
 ]
 
 
@@ -759,17 +807,21 @@ def check_signals(box, failures):
             os.killpg(p.pid, case.signal)
         else:
             os.kill(p.pid, case.signal)
-        code, out, err = finish(p, 10)
+        code, out, err = finish(p, ENDS_WITHIN)
         ended = gone(int(re.search(r"\[pid (\d+)\]", call).group(1)))
         after = [c for c in box.calls()[seen:] if c not in case.noted]
         missed = [c for c in case.noted if c not in box.calls()[seen:]]
         left = os.listdir(box.scratch / "tmp")
+        owners = left_in({int(re.search(r"\[sid (\d+)\]", call).group(1))}, case.owner.pw_uid,
+                         1) if case.owner else []
         if code != case.status or after or missed or not ended or "apt's own output" in err \
-                or left:
+                or left or owners:
             failures.append(f"{case.what}: status {code} (not {case.status}), {case.call} "
                             f"ended: {ended}, missing {missed}, calls after the signal {after}, "
-                            f"left in TMPDIR {left}, standard error:\n{err}")
+                            f"left in TMPDIR {left}, {len(owners)} processes of the owner's left, "
+                            f"standard error:\n{err}")
             empty_temp_folder(box)
+            kill_all(owners)
         try:
             os.killpg(p.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -801,6 +853,15 @@ def processes_of(uid):
     return found
 
 
+def kill_all(pids):
+    """Kills those of PIDS that are still there."""
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
 def left_in(sessions, uid, seconds):
     """The processes of user UID in SESSIONS once none are left, or once the
     time is over."""
@@ -818,7 +879,7 @@ def left_in(sessions, uid, seconds):
 # no process of the owner's is in the terminal's session. Ctrl-C typed there,
 # or the terminal hung up, once the given call is recorded, ends the run with
 # 130 (129) and every process of the owner's, those that ignore the signal or
-# are stopped included.
+# are stopped included, within ENDS_WITHIN seconds, however many they are.
 # (what, script, arguments, stand-ins' settings, setup, injects, (the call,
 # then Ctrl-C or a hangup), status)
 TERMINAL_CASES = [
@@ -829,6 +890,12 @@ TERMINAL_CASES = [
      ("injector waiting", "Ctrl-C"), 130),
     ("and so does a hangup of the terminal", "scripts/run", ["GridScout", "0"],
      {"INJECT": "waits"}, plant_injector, True, ("injector waiting", "hangup"), 129),
+    ("Ctrl-C ends it as soon though the program started a crowd that ignores every signal",
+     "scripts/run", ["GridScout", "0"], {"INJECT": "crowd", "STUB_CROWD": str(CROWD)},
+     plant_injector, True, ("injector waiting", "Ctrl-C"), 130),
+    ("and so does a hangup", "scripts/run", ["GridScout", "0"],
+     {"INJECT": "crowd", "STUB_CROWD": str(CROWD)}, plant_injector, True,
+     ("injector waiting", "hangup"), 129),
     ("root's install: nor can the owner's tee, which writes apt's output to the log",
      "scripts/install-deps", [], {"STUB_MISSING": "1", "STUB_TEE": "inject"}, None, True, None,
      0),
@@ -859,7 +926,7 @@ def check_terminal(box, failures):
         elif then:
             master = os.close(master)
         try:
-            code = p.wait(timeout=30)
+            code = p.wait(timeout=ENDS_WITHIN if then else 30)
         except subprocess.TimeoutExpired:
             code = None
         if not then:
@@ -871,7 +938,9 @@ def check_terminal(box, failures):
         except OSError:  # hung up
             typed = b""
         if code != status:
-            problems.append(f"status {code}, not {status}")
+            problems.append(f"status {code}, not {status}" +
+                            (f" (still running {ENDS_WITHIN} s after the {then[1]})"
+                             if then and code is None else ""))
         if injects and (not attempts or
                         not then and not any("a second later" in c for c in attempts)):
             problems.append("the owner's program did not try, or what it left did not")
@@ -891,11 +960,7 @@ def check_terminal(box, failures):
         left = left_in(sessions - {p.pid}, NOBODY.pw_uid, 1 if then else 0)
         if then and left:
             problems.append(f"processes of the owner's outlived the {then[1]}: {left}")
-        for pid in left:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        kill_all(left)
         try:
             os.killpg(p.pid, signal.SIGKILL)
         except ProcessLookupError:
