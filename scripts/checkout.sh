@@ -209,7 +209,7 @@ refuse_if_others_can_change() {
   [ ! -d "$1" ] || kind=folder
   if [ -L "$1" ]; then
     [ "$checkout_uid" = 0 ] || or_as_owner=", or run $me as $(user_name "$checkout_uid")"
-    fail "the $kind $1 is a link, and root runs the checkout's scripts only from the files themselves: put the $kind there in place of the link$or_as_owner"
+    fail "the $kind $1 is a link, and root refuses links among the scripts it runs: put the $kind itself there in place of the link$or_as_owner"
   fi
   read -r uid gid mode < <(stat -c '%u %g %a' -- "$1") || fail "cannot read $1"
   mode=$((8#$mode))

@@ -568,9 +568,8 @@ FAULT_CASES = [
                r"control list, .*\n$", no_calls=["."], setup=acl_for_nobody, as_root=True),
     Case("a link among the scripts that root runs is refused as a link, not by its own mode",
          "scripts/run", ["GridScout", "0"], 1,
-         error=r"^scripts/run: the file {scratch}/project/scripts/args\.sh is a link, and root runs "
-               r"the checkout's scripts only from the files themselves: .*, or run scripts/run as "
-               r"nobody\n$", no_calls=["."], owner=NOBODY, setup=moved_behind_link("scripts/args.sh")),
+         error=r"^scripts/run: the file {scratch}/project/scripts/args\.sh is a link, and root "
+               r"refuses links among the scripts it runs: .*, or run scripts/run as nobody\n$", no_calls=["."], owner=NOBODY, setup=moved_behind_link("scripts/args.sh")),
     Case("and so is scripts/ as a link, in root's own checkout too", "scripts/build", [], 1,
          error=r"^scripts/build: the folder {scratch}/project/scripts is a link, .* in place of the "
                r"link\n$", no_calls=["."], setup=moved_behind_link("scripts"), as_root=True),
@@ -726,11 +725,11 @@ def gone(pid, seconds=3):
 # Root's run ends within this many seconds of a signal: its five-second wait
 # for the owner's part, the kill of what is left, and room for a loaded
 # machine.
-ENDS_WITHIN = 15
+ENDS_WITHIN = 25
 # How many processes a crowd of the owner's has: few enough to start quickly,
 # enough that looking for them at a cost that grows with the square of their
 # number overruns the time above.
-CROWD = 1000
+CROWD = 2000
 
 
 @dataclass
@@ -742,7 +741,8 @@ class SignalCase:
     `noted` (a stand-in noting the interrupt, apt's dpkg finishing), which
     must come; apt's log is not shown and TMPDIR is left empty. `owner`
     (nobody) is given the copy first: root then runs in that owner's
-    checkout, and nothing of the owner's is left in the session of `call`."""
+    checkout, and nothing of the owner's is left in the sessions of its
+    recorded calls."""
     what: str
     script: str
     args: list
@@ -799,6 +799,8 @@ def check_signals(box, failures):
         p = box.start(case.script, case.args, "acting:sudo", case.env)
         call = wait_for_call(box, p, case.call)
         if not call:
+            if case.owner:
+                kill_all(left_in(sessions_of(box.calls(), case.owner.pw_uid), case.owner.pw_uid, 0))
             failures.append(f"{case.what}: {case.call} never started: {box.calls()}\n"
                             f"{finish(p, 0)[2]}")
             continue
@@ -812,7 +814,7 @@ def check_signals(box, failures):
         after = [c for c in box.calls()[seen:] if c not in case.noted]
         missed = [c for c in case.noted if c not in box.calls()[seen:]]
         left = os.listdir(box.scratch / "tmp")
-        owners = left_in({int(re.search(r"\[sid (\d+)\]", call).group(1))}, case.owner.pw_uid,
+        owners = left_in(sessions_of(box.calls(), case.owner.pw_uid), case.owner.pw_uid,
                          1) if case.owner else []
         if code != case.status or after or missed or not ended or "apt's own output" in err \
                 or left or owners:
@@ -841,16 +843,22 @@ def plant_injector(copy):
 
 def processes_of(uid):
     """The processes of user UID that run now (not those ended but not yet
-    reaped), each with its session."""
+    reaped), each with its session. A process may end while they are read."""
     found = {}
-    for stat in Path("/proc").glob("[0-9]*/stat"):
+    for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            fields = stat.read_text().rsplit(")", 1)[1].split()
-            if stat.parent.stat().st_uid == uid and fields[0] != "Z":
-                found[int(stat.parent.name)] = int(fields[3])
+            fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+            if os.stat(f"/proc/{pid}").st_uid == uid and fields[0] != "Z":
+                found[int(pid)] = int(fields[3])
         except (FileNotFoundError, ProcessLookupError, IndexError):
             pass
     return found
+
+
+def sessions_of(calls, uid):
+    """The sessions of the recorded CALLS that user UID made."""
+    return {int(sid) for call in calls if f"[uid {uid}]" in call
+            for sid in re.findall(r"\[sid (\d+)\]", call)}
 
 
 def kill_all(pids):
@@ -956,8 +964,7 @@ def check_terminal(box, failures):
         if in_session or p.pid in processes_of(NOBODY.pw_uid).values():
             problems.append(f"the owner's processes were in the terminal's session: {in_session}")
         # The owner's own sessions, where what it left behind is found.
-        sessions = {int(sid) for sid in re.findall(r"\[sid (\d+)\]", " ".join(owners))}
-        left = left_in(sessions - {p.pid}, NOBODY.pw_uid, 1 if then else 0)
+        left = left_in(sessions_of(owners, NOBODY.pw_uid) - {p.pid}, NOBODY.pw_uid, 1 if then else 0)
         if then and left:
             problems.append(f"processes of the owner's outlived the {then[1]}: {left}")
         kill_all(left)
